@@ -1,0 +1,103 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/base/Object.h"
+#include "kit/geom/Matrix.h"
+#include "kit/geom/Point.h"
+#include "kit/geom/Rectangle.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace kit {
+
+class DisplayObject;
+
+namespace BitmapDataChannel {
+inline constexpr int RED = 1;
+inline constexpr int GREEN = 2;
+inline constexpr int BLUE = 4;
+inline constexpr int ALPHA = 8;
+}  // namespace BitmapDataChannel
+
+// Limits for images that come from outside (downloads).
+struct ImageLimits {
+    int maxWidth = 4096;
+    int maxHeight = 4096;
+};
+
+// Pixels, stored premultiplied in a cairo image surface. Shared by every Bitmap that shows
+// them; `dispose` frees them for all holders at once, after which they behave as no pixels.
+class BitmapData : public Object {
+public:
+    // A width or height below 1 gives an object without pixels. The fill is ARGB; the default
+    // is opaque white, also for a transparent bitmap.
+    BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
+    ~BitmapData() override;
+    BitmapData(const BitmapData&) = delete;
+    BitmapData& operator=(const BitmapData&) = delete;
+
+    // Decodes a PNG or JPEG file (format found from the content). Null, with one trace line,
+    // when the file is missing or cannot be decoded.
+    static std::shared_ptr<BitmapData> load(const std::string& path);
+    // Decodes a PNG or JPEG held in memory; null when it cannot, or when it exceeds the limits.
+    static std::shared_ptr<BitmapData> decode(const uint8_t* data, size_t size,
+                                              const ImageLimits& limits = {});
+
+    int width() const;   // 0 without pixels
+    int height() const;  // 0 without pixels
+    bool transparent() const { return transparent_; }
+    bool hasPixels() const { return surface_ != nullptr; }
+
+    // Frees the pixels at once; a second call does nothing.
+    void dispose();
+
+    // Renders a display subtree on top of the existing pixels. The source's own transform
+    // (position, scale, alpha, colour transform) is ignored; only `matrix` applies.
+    void draw(const DisplayObject& source, const Matrix* matrix = nullptr);
+    // Without merging, the source pixels, alpha included, replace the destination's.
+    void copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                    const BitmapData* alphaBitmap = nullptr, const Point* alphaPoint = nullptr,
+                    bool mergeAlpha = false);
+    void copyChannel(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                     int sourceChannel, int destChannel);
+    // Unmultiplied ARGB; 0 outside the pixels or without pixels.
+    uint32_t getPixel32(int x, int y) const;
+    // The rectangle's pixels row by row as A, R, G, B bytes, unmultiplied; only the part
+    // that lies inside the bitmap.
+    std::vector<uint8_t> getPixels(const Rectangle& rect) const;
+    void lock() {}
+    void unlock() {}
+
+    // For the renderer: the pixels, and a counter that changes whenever they change.
+    cairo_surface_t* surface() const { return surface_; }
+    uint64_t version() const { return version_; }
+    void markChanged();
+
+    // Derived pixels the renderer keeps per bitmap (mirrored copy, silhouette); dropped
+    // whenever the pixels change or are disposed.
+    struct DerivedCache {
+        virtual ~DerivedCache() = default;
+    };
+    DerivedCache* derivedCache(uint64_t& versionOut) const {
+        versionOut = cacheVersion_;
+        return cache_.get();
+    }
+    void setDerivedCache(std::unique_ptr<DerivedCache> cache) const {
+        cache_ = std::move(cache);
+        cacheVersion_ = version_;
+    }
+
+private:
+    explicit BitmapData(cairo_surface_t* adopted, bool transparent);
+    cairo_surface_t* surface_ = nullptr;
+    bool transparent_ = true;
+    uint64_t version_ = 1;
+    mutable std::unique_ptr<DerivedCache> cache_;
+    mutable uint64_t cacheVersion_ = 0;
+};
+
+}  // namespace kit
