@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace kit {
@@ -60,6 +61,8 @@ private:
     bool stopped_ = false;
     bool stoppedImmediately_ = false;
     int dispatchDepth_ = 0;
+    // A broadcast runs only the listeners registered before it began.
+    uint64_t maxListenerSeq_ = UINT64_MAX;
 };
 
 }  // namespace kit

@@ -6,9 +6,39 @@ namespace kit {
 
 namespace {
 uint64_t nextToken = 1;
+uint64_t nextSeq = 1;
+
+// Objects with "enterFrame" listeners. Raw pointers: each dispatcher takes itself out when
+// its last such listener goes or when it is destroyed; the life token guards the broadcast.
+struct FrameListener {
+    EventDispatcher* dispatcher;
+    std::weak_ptr<const void> life;
+};
+std::vector<FrameListener>& frameListeners() {
+    static std::vector<FrameListener> list;
+    return list;
+}
+void unregisterFrameListener(EventDispatcher* d) {
+    auto& list = frameListeners();
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [d](const FrameListener& f) { return f.dispatcher == d; }),
+               list.end());
+}
+}  // namespace
+
+void EventDispatcher::broadcastEnterFrame() {
+    auto snapshot = frameListeners();
+    Event e(Event::ENTER_FRAME);
+    e.maxListenerSeq_ = nextSeq - 1;
+    for (auto& f : snapshot) {
+        if (f.life.expired()) continue;
+        auto keep = f.dispatcher->weak_from_this().lock();
+        f.dispatcher->dispatchEvent(e);
+    }
 }
 
 EventDispatcher::~EventDispatcher() {
+    if (hasEventListener(Event::ENTER_FRAME)) unregisterFrameListener(this);
     // Snapshots taken by a running dispatch still hold these entries: mark them so that none
     // runs after its dispatcher is gone.
     for (auto& t : listeners_)
@@ -37,6 +67,9 @@ void EventDispatcher::addListener(const std::string& type, ListenerId id,
     l->owner = owner;
     l->call = std::move(call);
     l->useCapture = useCapture;
+    l->seq = nextSeq++;
+    if (type == Event::ENTER_FRAME && !hasEventListener(type))
+        frameListeners().push_back({this, lifeToken()});
     TypeListeners* t = find(type);
     if (!t) {
         listeners_.push_back({type, {}});
@@ -70,6 +103,7 @@ void EventDispatcher::removeListener(const std::string& type, const ListenerId& 
     if (it == t->list.end()) return;
     (*it)->removed = true;
     t->list.erase(it);
+    if (type == Event::ENTER_FRAME && t->list.empty()) unregisterFrameListener(this);
 }
 
 bool EventDispatcher::hasEventListener(const std::string& type) const {
@@ -86,7 +120,8 @@ void EventDispatcher::invoke(Event& event, bool capturePhase) {
     // Taken when this object's turn begins: listeners added now wait for the next dispatch.
     std::vector<std::shared_ptr<Listener>> snapshot = t->list;
     for (auto& l : snapshot) {
-        if (l->removed || l->useCapture != capturePhase) continue;
+        if (l->removed || l->useCapture != capturePhase || l->seq > event.maxListenerSeq_)
+            continue;
         if (l->owner) {
             if (l->life.expired()) continue;
             // Keeps the owner alive while its handler runs, when a shared_ptr owns it.

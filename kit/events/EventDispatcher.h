@@ -80,6 +80,11 @@ public:
     // dispatched again from inside its own dispatch; its state is restored afterwards.
     virtual bool dispatchEvent(Event& event);
 
+    // Sends "enterFrame" to every object that has a listener for it, on the stage or not, in
+    // the order in which they first registered. Listeners added during the broadcast wait
+    // for the next one; listeners removed during it are not called.
+    static void broadcastEnterFrame();
+
 protected:
     struct PathNode {
         EventDispatcher* node;
@@ -97,6 +102,7 @@ private:
         Handler call;
         bool useCapture = false;
         bool removed = false;
+        uint64_t seq = 0;
     };
     struct TypeListeners {
         std::string type;
