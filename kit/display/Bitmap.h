@@ -11,7 +11,7 @@ enum class PixelSnapping { Never, Always, Auto };
 // Shows a BitmapData. Swapping the pixels changes what is shown and the size; the object
 // itself, and any colour transform set on it, stay.
 class Bitmap : public DisplayObject {
-public:
+  public:
     explicit Bitmap(std::shared_ptr<BitmapData> data = nullptr,
                     PixelSnapping snapping = PixelSnapping::Auto, bool smoothing = false)
         : data_(std::move(data)), snapping_(snapping), smoothing_(smoothing) {}
@@ -27,7 +27,7 @@ public:
         return {0, 0, double(data_->width()), double(data_->height())};
     }
 
-private:
+  private:
     std::shared_ptr<BitmapData> data_;
     PixelSnapping snapping_;
     bool smoothing_;

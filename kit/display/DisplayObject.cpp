@@ -16,7 +16,9 @@ Stage* DisplayObject::stage() const {
     return dynamic_cast<Stage*>(const_cast<DisplayObject*>(node));
 }
 
-Rectangle DisplayObject::contentBounds() const { return {}; }
+Rectangle DisplayObject::contentBounds() const {
+    return {};
+}
 
 Matrix DisplayObject::concatenatedMatrix() const {
     Matrix m = localMatrix();
@@ -69,7 +71,9 @@ Point DisplayObject::globalToLocal(const Point& p) const {
     return inv.apply(p);
 }
 
-Point DisplayObject::localToGlobal(const Point& p) const { return concatenatedMatrix().apply(p); }
+Point DisplayObject::localToGlobal(const Point& p) const {
+    return concatenatedMatrix().apply(p);
+}
 
 double DisplayObject::mouseX() const {
     Stage* s = stage() ? stage() : Stage::current();

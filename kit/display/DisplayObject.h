@@ -17,7 +17,7 @@ class Graphics;
 // A node of the display list. Position, scale and alpha are stored exactly as set; the
 // transform to the parent is built from them (no rotation).
 class DisplayObject : public EventDispatcher {
-public:
+  public:
     DisplayObject() = default;
     ~DisplayObject() override;
 
@@ -75,10 +75,10 @@ public:
     virtual DisplayObjectContainer* asContainer() { return nullptr; }
     virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
 
-protected:
+  protected:
     std::vector<PathNode> propagationPath() override;
 
-private:
+  private:
     friend class DisplayObjectContainer;
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, alpha_ = 1;
     bool visible_ = true;
@@ -90,11 +90,11 @@ private:
 
 // Objects that can be the target of pointer events.
 class InteractiveObject : public DisplayObject {
-public:
+  public:
     bool mouseEnabled() const { return mouseEnabled_; }
     void setMouseEnabled(bool v) { mouseEnabled_ = v; }
 
-private:
+  private:
     bool mouseEnabled_ = true;
 };
 

@@ -7,7 +7,7 @@
 namespace kit {
 
 class DisplayObjectContainer : public InteractiveObject {
-public:
+  public:
     DisplayObjectContainer() = default;
     ~DisplayObjectContainer() override;
 
@@ -45,7 +45,7 @@ public:
     DisplayObjectContainer* asContainer() override { return this; }
     const DisplayObjectContainer* asContainer() const override { return this; }
 
-private:
+  private:
     void insert(const std::shared_ptr<DisplayObject>& child, int index);
     static void notifyAdded(DisplayObject* object);
     static void notifyRemoved(DisplayObject* object);

@@ -17,7 +17,9 @@ void Graphics::beginFill(uint32_t color, double alpha) {
     alpha_ = std::clamp(std::isnan(alpha) ? 0.0 : alpha, 0.0, 1.0);
 }
 
-void Graphics::endFill() { filling_ = false; }
+void Graphics::endFill() {
+    filling_ = false;
+}
 
 void Graphics::drawRect(double x, double y, double width, double height) {
     if (!filling_) return;
@@ -28,8 +30,12 @@ void Graphics::drawRect(double x, double y, double width, double height) {
 void Graphics::drawRoundRect(double x, double y, double width, double height, double ellipseWidth,
                              double ellipseHeight) {
     if (!filling_) return;
-    fills_.push_back(
-        {Fill::Kind::RoundRect, {x, y, width, height}, ellipseWidth, ellipseHeight, color_, alpha_});
+    fills_.push_back({Fill::Kind::RoundRect,
+                      {x, y, width, height},
+                      ellipseWidth,
+                      ellipseHeight,
+                      color_,
+                      alpha_});
     ++version_;
 }
 

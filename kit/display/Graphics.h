@@ -9,13 +9,13 @@ namespace kit {
 // Vector content of a Shape or Sprite: filled rectangles and rounded rectangles. A fill of
 // alpha 0 paints nothing but still counts for bounds and for presses.
 class Graphics {
-public:
+  public:
     struct Fill {
         enum class Kind { Rect, RoundRect } kind;
         Rectangle rect;
-        double ellipseWidth = 0;   // corner diameters
+        double ellipseWidth = 0;  // corner diameters
         double ellipseHeight = 0;
-        uint32_t color = 0;        // 0xRRGGBB
+        uint32_t color = 0;  // 0xRRGGBB
         double alpha = 1;
     };
 
@@ -31,7 +31,7 @@ public:
     bool hits(double x, double y) const;
     uint64_t version() const { return version_; }
 
-private:
+  private:
     std::vector<Fill> fills_;
     bool filling_ = false;
     uint32_t color_ = 0;

@@ -6,14 +6,14 @@ namespace kit {
 
 // A container with its own vector content, drawn beneath its children.
 class Sprite : public DisplayObjectContainer {
-public:
+  public:
     Graphics& graphics() { return graphics_; }
     const Graphics* graphicsContent() const override { return &graphics_; }
     Rectangle contentBounds() const override {
         return graphics_.bounds().united(DisplayObjectContainer::contentBounds());
     }
 
-private:
+  private:
     Graphics graphics_;
 };
 
@@ -22,12 +22,12 @@ class MovieClip : public Sprite {};
 
 // Vector content without children; never the target of pointer events.
 class Shape : public DisplayObject {
-public:
+  public:
     Graphics& graphics() { return graphics_; }
     const Graphics* graphicsContent() const override { return &graphics_; }
     Rectangle contentBounds() const override { return graphics_.bounds(); }
 
-private:
+  private:
     Graphics graphics_;
 };
 

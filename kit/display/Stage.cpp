@@ -6,8 +6,12 @@ namespace {
 Stage* currentStage = nullptr;
 }
 
-Stage* Stage::current() { return currentStage; }
-void Stage::setCurrent(Stage* stage) { currentStage = stage; }
+Stage* Stage::current() {
+    return currentStage;
+}
+void Stage::setCurrent(Stage* stage) {
+    currentStage = stage;
+}
 
 void Stage::resize(int width, int height) {
     if (width == stageWidth_ && height == stageHeight_) return;

@@ -16,7 +16,7 @@ inline constexpr const char* NO_SCALE = "noScale";
 // The root of the display list. Its size is the logical stage size; the pointer position is
 // the mouse, or the primary touch on touch devices.
 class Stage : public DisplayObjectContainer {
-public:
+  public:
     Stage(int width, int height) : stageWidth_(width), stageHeight_(height) {}
 
     int stageWidth() const { return stageWidth_; }
@@ -44,7 +44,7 @@ public:
     static Stage* current();
     static void setCurrent(Stage* stage);
 
-private:
+  private:
     int stageWidth_;
     int stageHeight_;
     std::string align_ = StageAlign::TOP_LEFT;

@@ -11,7 +11,7 @@ enum class EventPhase { None = 0, Capturing = 1, AtTarget = 2, Bubbling = 3 };
 // An event object. Subclasses add fields (pointer positions, touch ids, application data);
 // listeners reach them by casting the received event.
 class Event {
-public:
+  public:
     static constexpr const char* ADDED_TO_STAGE = "addedToStage";
     static constexpr const char* REMOVED_FROM_STAGE = "removedFromStage";
     static constexpr const char* ENTER_FRAME = "enterFrame";
@@ -50,7 +50,7 @@ public:
     }
     bool isPropagationStopped() const { return stopped_; }
 
-private:
+  private:
     friend class EventDispatcher;
     std::string type_;
     bool bubbles_;

@@ -111,7 +111,9 @@ bool EventDispatcher::hasEventListener(const std::string& type) const {
     return t && !t->list.empty();
 }
 
-std::vector<EventDispatcher::PathNode> EventDispatcher::propagationPath() { return {}; }
+std::vector<EventDispatcher::PathNode> EventDispatcher::propagationPath() {
+    return {};
+}
 
 void EventDispatcher::invoke(Event& event, bool capturePhase) {
     TypeListeners* t = find(event.type());
@@ -120,8 +122,7 @@ void EventDispatcher::invoke(Event& event, bool capturePhase) {
     // Taken when this object's turn begins: listeners added now wait for the next dispatch.
     std::vector<std::shared_ptr<Listener>> snapshot = t->list;
     for (auto& l : snapshot) {
-        if (l->removed || l->useCapture != capturePhase || l->seq > event.maxListenerSeq_)
-            continue;
+        if (l->removed || l->useCapture != capturePhase || l->seq > event.maxListenerSeq_) continue;
         if (l->owner) {
             if (l->life.expired()) continue;
             // Keeps the owner alive while its handler runs, when a shared_ptr owns it.

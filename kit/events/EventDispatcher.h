@@ -36,7 +36,7 @@ using ListenerToken = uint64_t;
 // order; a listener removed during a dispatch is skipped if it has not run yet, and one added
 // during a dispatch waits for the next dispatch.
 class EventDispatcher : public Object {
-public:
+  public:
     using Handler = std::function<void(Event&)>;
 
     EventDispatcher() = default;
@@ -70,8 +70,7 @@ public:
     // A free function or lambda: the returned token removes it.
     ListenerToken addEventListener(const std::string& type, Handler handler,
                                    bool useCapture = false);
-    void removeEventListener(const std::string& type, ListenerToken token,
-                             bool useCapture = false);
+    void removeEventListener(const std::string& type, ListenerToken token, bool useCapture = false);
 
     // True when this object itself has any listener for the type.
     bool hasEventListener(const std::string& type) const;
@@ -85,7 +84,7 @@ public:
     // for the next one; listeners removed during it are not called.
     static void broadcastEnterFrame();
 
-protected:
+  protected:
     struct PathNode {
         EventDispatcher* node;
         std::shared_ptr<Object> keepAlive;  // null when no shared_ptr owns the node
@@ -94,7 +93,7 @@ protected:
     // none; display objects return their parents up to the stage.
     virtual std::vector<PathNode> propagationPath();
 
-private:
+  private:
     struct Listener {
         ListenerId id;
         std::weak_ptr<const void> life;

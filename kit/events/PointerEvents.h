@@ -5,7 +5,7 @@ namespace kit {
 
 // Mouse events carry the pointer in stage coordinates and in the target's own coordinates.
 class MouseEvent : public Event {
-public:
+  public:
     static constexpr const char* MOUSE_DOWN = "mouseDown";
     static constexpr const char* MOUSE_MOVE = "mouseMove";
     static constexpr const char* MOUSE_UP = "mouseUp";
@@ -26,7 +26,7 @@ public:
 };
 
 class TouchEvent : public Event {
-public:
+  public:
     static constexpr const char* TOUCH_BEGIN = "touchBegin";
     static constexpr const char* TOUCH_MOVE = "touchMove";
     static constexpr const char* TOUCH_END = "touchEnd";

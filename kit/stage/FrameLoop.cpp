@@ -35,7 +35,9 @@ void FrameLoop::runFrame() {
     if (!broadcast) EventDispatcher::broadcastEnterFrame();
 }
 
-void FrameLoop::addResetHook(std::function<void()> hook) { resetHooks_.push_back(std::move(hook)); }
+void FrameLoop::addResetHook(std::function<void()> hook) {
+    resetHooks_.push_back(std::move(hook));
+}
 
 void FrameLoop::reset() {
     for (auto& h : resetHooks_) h();

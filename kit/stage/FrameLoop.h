@@ -12,7 +12,7 @@ enum class FramePhase { Input, Timers, Loads, Sound, EnterFrame, Tweens, Render 
 // Drives one frame at a time; the window and the headless stage both call `runFrame`.
 // Services (timers, loaders, tweens, sound) hook themselves in on first use.
 class FrameLoop {
-public:
+  public:
     using Step = std::function<void(int64_t nowMs)>;
 
     static FrameLoop& instance();
@@ -28,7 +28,7 @@ public:
     void addResetHook(std::function<void()> hook);
     void reset();
 
-private:
+  private:
     std::vector<std::pair<FramePhase, Step>> steps_;
     std::vector<std::function<void()>> resetHooks_;
     uint64_t frames_ = 0;

@@ -1,0 +1,169 @@
+#include "kit/stage/Lib.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "kit/base/Clock.h"
+#include "kit/base/Error.h"
+#include "kit/render/FrameComposer.h"
+#include "kit/stage/FrameLoop.h"
+#include "kit/stage/InputRouter.h"
+#include "kit/stage/Multitouch.h"
+#include "kit/stage/Window.h"
+
+namespace kit {
+
+namespace {
+
+// The stage is always the device's logical size; a full-screen window scales it to fit.
+constexpr int kStageWidth = 1024;
+constexpr int kStageHeight = 768;
+
+struct Runtime {
+    std::shared_ptr<Stage> stage;
+    std::shared_ptr<MovieClip> current;
+    std::unique_ptr<InputRouter> input;
+    std::unique_ptr<FrameComposer> composer;
+    double frameRate = 30;
+    double virtualMs = 0;  // exact virtual time, so frames at 30 fps average 33.3 ms
+};
+
+Runtime& rt() {
+    static Runtime r;
+    return r;
+}
+
+PackageInfo& packageInfo() {
+    static PackageInfo p;
+    return p;
+}
+
+void buildStage(int width, int height, double frameRate, uint32_t color) {
+    Runtime& r = rt();
+    r.frameRate = frameRate > 0 ? frameRate : 30;
+    r.stage = std::make_shared<Stage>(width, height);
+    r.stage->setFrameRate(r.frameRate);
+    r.stage->setColor(color);
+    Stage::setCurrent(r.stage.get());
+    r.current = std::make_shared<MovieClip>();
+    r.stage->addChild(r.current);
+    r.input = std::make_unique<InputRouter>(r.stage.get());
+}
+
+void tearDown() {
+    Runtime& r = rt();
+    FrameLoop::instance().reset();
+    Stage::setCurrent(nullptr);
+    r.input.reset();
+    r.composer.reset();
+    r.current.reset();
+    r.stage.reset();
+}
+
+}  // namespace
+
+void Lib::create(std::function<void()> onLoaded, int width, int height, double frameRate,
+                 uint32_t color, int flags, const std::string& title, const void* icon) {
+    // The requested size is not used: the stage keeps the device's size (see kStageWidth).
+    (void)width;
+    (void)height;
+    (void)icon;
+    Window window(title, flags, kStageWidth, kStageHeight);
+    Multitouch::decide(window.touchDevicePresent());
+    buildStage(kStageWidth, kStageHeight, frameRate, color);
+    struct Cleanup {
+        ~Cleanup() { tearDown(); }
+    } cleanup;
+    Runtime& r = rt();
+    r.composer = std::make_unique<FrameComposer>(kStageWidth, kStageHeight);
+
+    if (onLoaded) onLoaded();
+
+    const double interval = 1000.0 / r.frameRate;
+    double nextFrame = double(SDL_GetTicks64());
+    while (true) {
+        if (!window.pumpEvents(*r.input)) break;
+        FrameLoop::instance().runFrame();
+        if (window.needsFullPresent()) r.composer->invalidateAll();
+        auto damage = r.composer->compose(*r.stage);
+        window.present(reinterpret_cast<const uint32_t*>(r.composer->pixels()),
+                       r.composer->stride(), damage);
+
+        nextFrame += interval;
+        double now = double(SDL_GetTicks64());
+        if (nextFrame > now)
+            SDL_Delay(Uint32(nextFrame - now));
+        else if (now - nextFrame > interval * 4)
+            nextFrame = now;  // fell behind: don't race
+    }
+}
+
+void Lib::setPackage(std::string company, std::string file, std::string packageId,
+                     std::string version) {
+    packageInfo() = {std::move(company), std::move(file), std::move(packageId), std::move(version)};
+}
+
+const PackageInfo& Lib::package() {
+    return packageInfo();
+}
+
+std::shared_ptr<MovieClip> Lib::current() {
+    return rt().current;
+}
+Stage* Lib::stage() {
+    return rt().stage.get();
+}
+
+InputRouter& Lib::input() {
+    if (!rt().input) throw Error("the stage has not been created");
+    return *rt().input;
+}
+
+int Lib::getTimer() {
+    return int(Clock::nowMs());
+}
+
+void Lib::createHeadless(int width, int height, double frameRate) {
+    tearDown();
+    Clock::useVirtual(0);
+    rt().virtualMs = 0;
+    buildStage(width, height, frameRate, 0xFFFFFF);
+}
+
+int64_t Lib::frameIntervalMs() {
+    return int64_t(std::lround(1000.0 / rt().frameRate));
+}
+
+void Lib::step(int frames) {
+    Runtime& r = rt();
+    for (int i = 0; i < frames; ++i) {
+        // Someone may have moved the clock by hand since the last frame.
+        if (Clock::nowMs() > std::llround(r.virtualMs)) r.virtualMs = double(Clock::nowMs());
+        r.virtualMs += 1000.0 / r.frameRate;
+        Clock::advance(std::llround(r.virtualMs) - Clock::nowMs());
+        FrameLoop::instance().runFrame();
+    }
+}
+
+void Lib::runFrame() {
+    FrameLoop::instance().runFrame();
+}
+
+void Lib::shutdown() {
+    tearDown();
+}
+
+FrameComposer& Lib::composer() {
+    Runtime& r = rt();
+    if (!r.composer) {
+        int w = r.stage ? r.stage->stageWidth() : kStageWidth;
+        int h = r.stage ? r.stage->stageHeight() : kStageHeight;
+        r.composer = std::make_unique<FrameComposer>(w, h);
+    }
+    return *r.composer;
+}
+
+}  // namespace kit

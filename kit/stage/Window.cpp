@@ -1,0 +1,138 @@
+#include "kit/stage/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "kit/base/Error.h"
+#include "kit/stage/InputRouter.h"
+#include "kit/stage/Lib.h"
+
+namespace kit {
+
+Window::Window(const std::string& title, int flags, int stageWidth, int stageHeight)
+    : stageWidth_(stageWidth), stageHeight_(stageHeight) {
+    // The kit raises the primary finger's mouse events itself; SDL's own emulation in either
+    // direction would deliver every touch twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw Error(std::string("cannot start the video system: ") + SDL_GetError());
+
+    const char* windowed = std::getenv("KIT_WINDOWED");
+    bool fullscreen =
+        (flags & WindowFlags::FULLSCREEN) && !(windowed && *windowed && *windowed != '0');
+    Uint32 sdlFlags = SDL_WINDOW_SHOWN;
+    if (fullscreen) sdlFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (flags & WindowFlags::RESIZABLE) sdlFlags |= SDL_WINDOW_RESIZABLE;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               stageWidth, stageHeight, sdlFlags);
+    if (!window_) {
+        std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw Error("cannot open the window: " + why);
+    }
+    updateLayout();
+}
+
+Window::~Window() {
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool Window::touchDevicePresent() const {
+    return SDL_GetNumTouchDevices() > 0;
+}
+
+void Window::updateLayout() {
+    SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
+    scale_ = std::min(double(windowWidth_) / stageWidth_, double(windowHeight_) / stageHeight_);
+    if (!(scale_ > 0)) scale_ = 1;
+    offsetX_ = int(std::lround((windowWidth_ - stageWidth_ * scale_) / 2));
+    offsetY_ = int(std::lround((windowHeight_ - stageHeight_ * scale_) / 2));
+    fullPresent_ = true;
+}
+
+bool Window::pumpEvents(InputRouter& input) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    ev.window.event == SDL_WINDOWEVENT_EXPOSED)
+                    updateLayout();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+                    input.mouseDown(toStageX(ev.button.x), toStageY(ev.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+                    input.mouseUp(toStageX(ev.button.x), toStageY(ev.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (ev.motion.which != SDL_TOUCH_MOUSEID)
+                    input.mouseMove(toStageX(ev.motion.x), toStageY(ev.motion.y));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Finger positions are normalised to the window.
+                double x = toStageX(ev.tfinger.x * windowWidth_);
+                double y = toStageY(ev.tfinger.y * windowHeight_);
+                int64_t finger = int64_t(ev.tfinger.fingerId) ^ (int64_t(ev.tfinger.touchId) << 32);
+                if (ev.type == SDL_FINGERDOWN)
+                    input.touchBegin(finger, x, y);
+                else if (ev.type == SDL_FINGERMOTION)
+                    input.touchMove(finger, x, y);
+                else
+                    input.touchEnd(finger, x, y);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+void Window::present(const uint32_t* pixels, int stride, const std::vector<IntRect>& damage) {
+    if (damage.empty() && !fullPresent_) return;
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (!target) return;
+    SDL_Surface* frame =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), stageWidth_, stageHeight_,
+                                           32, stride, SDL_PIXELFORMAT_ARGB8888);
+    if (!frame) return;
+    SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+
+    std::vector<SDL_Rect> updated;
+    if (fullPresent_ || scale_ != 1.0) {
+        if (fullPresent_) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        SDL_Rect dst{offsetX_, offsetY_, int(std::lround(stageWidth_ * scale_)),
+                     int(std::lround(stageHeight_ * scale_))};
+        if (scale_ == 1.0)
+            SDL_BlitSurface(frame, nullptr, target, &dst);
+        else
+            SDL_BlitScaled(frame, nullptr, target, &dst);
+        updated.push_back(fullPresent_ ? SDL_Rect{0, 0, windowWidth_, windowHeight_} : dst);
+    } else {
+        for (const IntRect& r : damage) {
+            SDL_Rect src{r.x, r.y, r.width, r.height};
+            SDL_Rect dst{src.x + offsetX_, src.y + offsetY_, src.w, src.h};
+            SDL_BlitSurface(frame, &src, target, &dst);
+            updated.push_back(dst);
+        }
+    }
+    SDL_FreeSurface(frame);
+    SDL_UpdateWindowSurfaceRects(window_, updated.data(), int(updated.size()));
+    fullPresent_ = false;
+}
+
+}  // namespace kit

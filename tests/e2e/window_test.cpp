@@ -1,0 +1,136 @@
+// Opens a real window on the X server named by DISPLAY (the test command runs a virtual one),
+// draws a frame, takes a screenshot and receives a click sent with xdotool.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sys/select.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "kit/display/Sprite.h"
+#include "kit/events/PointerEvents.h"
+#include "kit/stage/Lib.h"
+
+namespace {
+
+std::string run(const std::string& cmd) {
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[256];
+        while (fgets(buf, sizeof buf, p)) out += buf;
+        pclose(p);
+    }
+    return out;
+}
+
+// Runs in the child process: a window with a red plate that reports presses on a pipe.
+[[noreturn]] void runWindow(int reportFd) {
+    setenv("KIT_WINDOWED", "1", 1);
+    try {
+        kit::Lib::create(
+            [reportFd] {
+                auto plate = kit::make<kit::Sprite>();
+                plate->graphics().beginFill(0xFF0000, 1);
+                plate->graphics().drawRect(0, 0, 200, 100);
+                plate->graphics().endFill();
+                plate->setX(100);
+                plate->setY(50);
+                kit::Lib::current()->addChild(plate);
+                plate->addEventListener(kit::MouseEvent::MOUSE_DOWN, [reportFd](kit::Event& e) {
+                    auto& m = static_cast<kit::MouseEvent&>(e);
+                    std::string line = "down " + std::to_string(int(m.stageX)) + " " +
+                                       std::to_string(int(m.stageY)) + "\n";
+                    [[maybe_unused]] auto n = write(reportFd, line.data(), line.size());
+                });
+            },
+            0, 0, 30, 0xFFFFFF, kit::WindowFlags::FULLSCREEN, "kit window probe");
+    } catch (...) {
+        _exit(2);
+    }
+    _exit(0);
+}
+
+bool waitFor(const std::function<bool()>& done, int ms) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return done();
+}
+
+}  // namespace
+
+TEST(Window, DrawsAFrameAndReceivesAClick) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        runWindow(fds[1]);
+    }
+    close(fds[1]);
+
+    std::string windowId;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            windowId = run("xdotool search --name 'kit window probe' 2>/dev/null | head -1");
+            return !windowId.empty();
+        },
+        10000));
+    windowId.erase(windowId.find_last_not_of("\n") + 1);
+
+    // The plate's middle, in window pixels (the window shows the stage unscaled).
+    std::string shot = ::testing::TempDir() + "window_probe.png";
+    bool red = waitFor(
+        [&] {
+            run("import -window " + windowId + " " + shot + " 2>/dev/null");
+            std::string pixel =
+                run("convert " + shot + " -format '%[pixel:p{200,100}]' info:- 2>/dev/null");
+            return pixel.find("rgb(255,0,0)") != std::string::npos ||
+                   pixel.find("red") != std::string::npos;
+        },
+        10000);
+    EXPECT_TRUE(red) << "the red plate is on screen";
+    std::string corner =
+        run("convert " + shot + " -format '%[pixel:p{900,700}]' info:- 2>/dev/null");
+    EXPECT_TRUE(corner.find("255,255,255") != std::string::npos ||
+                corner.find("white") != std::string::npos)
+        << "the stage colour fills the rest: " << corner;
+
+    run("xdotool mousemove --window " + windowId + " 150 80 click 1");
+    std::string report;
+    waitFor(
+        [&] {
+            char buf[128];
+            fd_set set;
+            FD_ZERO(&set);
+            FD_SET(fds[0], &set);
+            timeval tv{0, 0};
+            if (select(fds[0] + 1, &set, nullptr, nullptr, &tv) > 0) {
+                ssize_t n = read(fds[0], buf, sizeof buf);
+                if (n > 0) report.append(buf, size_t(n));
+            }
+            return report.find('\n') != std::string::npos;
+        },
+        5000);
+    EXPECT_EQ(report, "down 150 80\n");
+
+    kill(child, SIGTERM);  // SDL turns it into a quit request: the frame loop ends
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    close(fds[0]);
+}
