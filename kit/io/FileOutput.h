@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "kit/io/Result.h"
+
+namespace kit::io {
+
+// Writes bytes as a new file at `path`. The bytes go to a hidden temporary file in the same
+// folder first, are flushed to the disk, and only then get their final name, so a failed or
+// interrupted write never leaves a partial file under that name. An existing file is never
+// replaced: a taken name is a failure. On success the value is the path written.
+Result<std::string> writeNewFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// As writeNewFile, but a taken name is not a failure: the bytes go to the first free name of
+// `path`, `path` itself, then "-2", "-3" ... added before the extension ("a.jpg", "a-2.jpg").
+// The value is the path actually written.
+Result<std::string> writeNewFileWithFreeName(const std::string& path,
+                                             std::span<const std::uint8_t> bytes);
+
+// `path` with "-<number>" added before the extension of its file name: ("a.jpg", 2) ->
+// "a-2.jpg"; a name without extension gets it at the end.
+std::string numberedFileName(const std::string& path, int number);
+
+}  // namespace kit::io

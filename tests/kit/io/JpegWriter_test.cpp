@@ -1,0 +1,208 @@
+#include "kit/io/JpegWriter.h"
+
+#include <gtest/gtest.h>
+#include <turbojpeg.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using kit::io::encodeJpeg;
+using kit::io::JpegFrame;
+
+// A picture with edges, gradients and fine detail, sized so the last blocks are partial.
+std::vector<std::uint8_t> busyPixels(int width, int height, std::uint8_t alpha = 0xFF) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+            p[0] = alpha;
+            p[1] = static_cast<std::uint8_t>(x * 255 / width);
+            p[2] = static_cast<std::uint8_t>(128 + 100 * std::sin(x * 0.3 + y * 0.2));
+            p[3] = (x / 8 + y / 8) % 2 ? 220 : 30;
+        }
+    }
+    return pixels;
+}
+
+std::vector<std::uint8_t> decodeRgb(const std::vector<std::uint8_t>& jpeg, int& width,
+                                    int& height) {
+    tjhandle d = tjInitDecompress();
+    int subsampling = 0, colorspace = 0;
+    EXPECT_EQ(tjDecompressHeader3(d, jpeg.data(), jpeg.size(), &width, &height, &subsampling,
+                                  &colorspace),
+              0);
+    EXPECT_EQ(subsampling, TJSAMP_444);
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+    EXPECT_EQ(tjDecompress2(d, jpeg.data(), jpeg.size(), rgb.data(), width, 0, height, TJPF_RGB, 0),
+              0);
+    tjDestroy(d);
+    return rgb;
+}
+
+struct Segment {
+    std::uint8_t marker;
+    std::vector<std::uint8_t> body;  // after the two length bytes
+};
+
+// The header segments up to the start of the scan.
+std::vector<Segment> headerSegments(const std::vector<std::uint8_t>& jpeg) {
+    std::vector<Segment> segments;
+    std::size_t i = 2;
+    while (i + 4 <= jpeg.size() && jpeg[i] == 0xFF) {
+        const std::uint8_t marker = jpeg[i + 1];
+        const std::size_t length = (jpeg[i + 2] << 8) | jpeg[i + 3];
+        if (length < 2 || i + 2 + length > jpeg.size()) break;
+        segments.push_back({marker, std::vector<std::uint8_t>(jpeg.begin() + i + 4,
+                                                              jpeg.begin() + i + 2 + length)});
+        if (marker == 0xDA) break;
+        i += 2 + length;
+    }
+    return segments;
+}
+
+TEST(JpegWriter, QualityHundredDecodesBackCloseToTheInput) {
+    const int width = 61, height = 37;
+    const auto pixels = busyPixels(width, height);
+    const auto jpeg = encodeJpeg({width, height, 100.0, pixels});
+    ASSERT_TRUE(jpeg.ok()) << jpeg.error();
+
+    int w = 0, h = 0;
+    const auto rgb = decodeRgb(jpeg.value(), w, h);
+    ASSERT_EQ(w, width);
+    ASSERT_EQ(h, height);
+    int worst = 0;
+    double total = 0;
+    for (int i = 0; i < width * height; ++i) {
+        for (int c = 0; c < 3; ++c) {
+            const int error = std::abs(int(rgb[i * 3 + c]) - int(pixels[i * 4 + 1 + c]));
+            worst = std::max(worst, error);
+            total += error;
+        }
+    }
+    EXPECT_LE(worst, 6);
+    EXPECT_LT(total / (width * height * 3), 1.0);
+}
+
+TEST(JpegWriter, WritesBaselineJfifWithFullResolutionColour) {
+    const auto pixels = busyPixels(40, 24);
+    const auto jpeg = encodeJpeg({40, 24, 100.0, pixels});
+    ASSERT_TRUE(jpeg.ok()) << jpeg.error();
+    const auto& bytes = jpeg.value();
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(bytes[0], 0xFF);
+    EXPECT_EQ(bytes[1], 0xD8);
+    EXPECT_EQ(bytes[bytes.size() - 2], 0xFF);
+    EXPECT_EQ(bytes[bytes.size() - 1], 0xD9);
+
+    const auto segments = headerSegments(bytes);
+    ASSERT_FALSE(segments.empty());
+    EXPECT_EQ(segments[0].marker, 0xE0) << "APP0 comes first";
+    ASSERT_GE(segments[0].body.size(), 5u);
+    EXPECT_EQ(std::string(segments[0].body.begin(), segments[0].body.begin() + 5),
+              std::string("JFIF\0", 5));
+
+    int frames = 0;
+    for (const auto& s : segments) {
+        // Every start-of-frame marker other than baseline (progressive, extended, lossless ...).
+        const bool frameMarker = s.marker >= 0xC0 && s.marker <= 0xCF && s.marker != 0xC4 &&
+                                 s.marker != 0xC8 && s.marker != 0xCC;
+        if (!frameMarker) continue;
+        ++frames;
+        EXPECT_EQ(s.marker, 0xC0) << "baseline";
+        ASSERT_EQ(s.body.size(), 6u + 3 * 3);
+        EXPECT_EQ(s.body[0], 8) << "precision";
+        EXPECT_EQ((s.body[1] << 8) | s.body[2], 24);
+        EXPECT_EQ((s.body[3] << 8) | s.body[4], 40);
+        ASSERT_EQ(s.body[5], 3);
+        for (int component = 0; component < 3; ++component) {
+            EXPECT_EQ(s.body[6 + component * 3 + 1], 0x11)
+                << "component " << component << " sampling 1x1";
+        }
+    }
+    EXPECT_EQ(frames, 1);
+}
+
+TEST(JpegWriter, AlphaIsIgnored) {
+    const auto opaque = encodeJpeg({33, 17, 100.0, busyPixels(33, 17, 0xFF)});
+    const auto clear = encodeJpeg({33, 17, 100.0, busyPixels(33, 17, 0x00)});
+    ASSERT_TRUE(opaque.ok() && clear.ok());
+    EXPECT_EQ(opaque.value(), clear.value());
+}
+
+TEST(JpegWriter, RefusesABufferThatIsNotExactlyWidthTimesHeightTimesFour) {
+    // Stage-sized height over a fixed-size rectangle: the buffer is one row short.
+    auto pixels = busyPixels(64, 47);
+    const auto shortResult = encodeJpeg({64, 48, 100.0, pixels});
+    ASSERT_FALSE(shortResult.ok());
+    EXPECT_EQ(shortResult.error(), "JPEG not written: 64x48 needs 12288 pixel bytes, got 12032");
+
+    pixels.resize(pixels.size() + 4 * 64 * 2);
+    EXPECT_FALSE(encodeJpeg({64, 48, 100.0, pixels}).ok());
+}
+
+TEST(JpegWriter, RefusesSizesAndQualitiesItCannotUse) {
+    const std::vector<std::uint8_t> none;
+    EXPECT_FALSE(encodeJpeg({0, 10, 100.0, none}).ok());
+    EXPECT_FALSE(encodeJpeg({-4, -4, 100.0, std::vector<std::uint8_t>(64)}).ok());
+    EXPECT_FALSE(encodeJpeg({70000, 1, 100.0, std::vector<std::uint8_t>(280000)}).ok());
+    const auto pixels = busyPixels(8, 8);
+    EXPECT_FALSE(encodeJpeg({8, 8, std::numeric_limits<double>::quiet_NaN(), pixels}).ok());
+    // Out-of-range qualities are brought into range rather than refused.
+    EXPECT_EQ(encodeJpeg({8, 8, 250.0, pixels}).value(), encodeJpeg({8, 8, 100.0, pixels}).value());
+    EXPECT_TRUE(encodeJpeg({8, 8, -3.0, pixels}).ok());
+}
+
+TEST(JpegWriter, BandsDecodeToTheSamePixelsAsOnePass) {
+    // Heights that split evenly, leave a short last band, and end in a partial block row.
+    for (const auto& [width, height] :
+         {std::pair{1024, 768}, std::pair{333, 203}, std::pair{64, 130}}) {
+        const auto pixels = busyPixels(width, height);
+        const auto single = encodeJpeg({width, height, 100.0, pixels}, 1);
+        ASSERT_TRUE(single.ok()) << single.error();
+        for (int threads : {2, 3, 8}) {
+            const auto banded = encodeJpeg({width, height, 100.0, pixels}, threads);
+            ASSERT_TRUE(banded.ok()) << banded.error();
+            int w = 0, h = 0, w1 = 0, h1 = 0;
+            EXPECT_EQ(decodeRgb(banded.value(), w, h), decodeRgb(single.value(), w1, h1))
+                << width << "x" << height << " on " << threads << " threads";
+            EXPECT_EQ(w, width);
+            EXPECT_EQ(h, height);
+        }
+    }
+}
+
+TEST(JpegWriter, BandsAreJoinedWithRestartMarkersInOneBaselineScan) {
+    const auto pixels = busyPixels(256, 200);  // 25 block rows: bands of 9, 9 and 7
+    const auto jpeg = encodeJpeg({256, 200, 100.0, pixels}, 3);
+    ASSERT_TRUE(jpeg.ok());
+    const auto& bytes = jpeg.value();
+    const auto segments = headerSegments(bytes);
+    int scans = 0, intervals = 0;
+    for (const auto& s : segments) {
+        if (s.marker == 0xDA) ++scans;
+        if (s.marker == 0xDD) {
+            ++intervals;
+            ASSERT_EQ(s.body.size(), 2u);
+            EXPECT_EQ((s.body[0] << 8) | s.body[1], 32 * 9);
+        }
+        if (s.marker == 0xC0) {
+            EXPECT_EQ((s.body[1] << 8) | s.body[2], 200);
+        }
+    }
+    EXPECT_EQ(scans, 1);
+    EXPECT_EQ(intervals, 1);
+    std::vector<int> restarts;
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+        if (bytes[i] == 0xFF && bytes[i + 1] >= 0xD0 && bytes[i + 1] <= 0xD7)
+            restarts.push_back(bytes[i + 1] - 0xD0);
+    }
+    EXPECT_EQ(restarts, (std::vector<int>{0, 1}));
+}
+
+}  // namespace
