@@ -1,0 +1,49 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "kit/media/Playback.h"
+
+struct Mix_Chunk;
+struct _Mix_Music;
+
+namespace kit::mixer {
+
+// Decoded audio shared by a Sound and every channel playing it, so it lives until the last of
+// them lets go. A part of an effect (a play from a start time) keeps its whole alive.
+struct AudioData {
+    Mix_Chunk* chunk = nullptr;
+    _Mix_Music* music = nullptr;
+    std::shared_ptr<const AudioData> whole;
+    uint64_t session = 0;
+
+    AudioData() = default;
+    AudioData(const AudioData&) = delete;
+    AudioData& operator=(const AudioData&) = delete;
+    ~AudioData();
+};
+
+// Every function here runs on the main thread. The mixer's own callbacks touch atomics only.
+
+// Opens the audio device on first use. False (after one trace line) when it cannot be opened.
+bool ensureOpen();
+
+// Null, after one trace line, when the file is missing or cannot be decoded.
+std::shared_ptr<const AudioData> loadEffect(const std::string& path);
+std::shared_ptr<const AudioData> loadMusic(const std::string& path);
+
+// The effect from startMs on; null when it starts at or past the end.
+std::shared_ptr<const AudioData> effectFrom(const std::shared_ptr<const AudioData>& whole,
+                                            double startMs);
+
+// A Playback of Kind::None when nothing could start.
+Playback playEffect(std::shared_ptr<const AudioData> effect, int plays);
+Playback playMusic(std::shared_ptr<const AudioData> music, int plays, double startMs);
+
+bool isPlaying(const Playback& playback);
+void stop(const Playback& playback);
+
+void poll();
+void shutdown();
+
+}  // namespace kit::mixer

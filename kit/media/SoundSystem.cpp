@@ -1,0 +1,15 @@
+#include "kit/media/SoundSystem.h"
+
+#include "kit/media/Mixer.h"
+
+namespace kit {
+
+void SoundSystem::poll() {
+    mixer::poll();
+}
+
+void SoundSystem::shutdown() {
+    mixer::shutdown();
+}
+
+}  // namespace kit
