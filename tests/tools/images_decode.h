@@ -1,0 +1,30 @@
+#pragma once
+// Reads the generated pictures back the way any image library would, for the asset tests.
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace images_test {
+
+struct Decoded {
+    int width = 0, height = 0;
+    // ARGB pixels (premultiplied), kept for PNGs so tests can look inside sprite frames.
+    std::shared_ptr<cairo_surface_t> pixels;
+};
+
+inline std::filesystem::path runtimeDir() {
+    return WAVELORN_RUNTIME_DIR;
+}
+
+// Decodes a PNG (with cairo) or a JPEG (with libjpeg-turbo); nothing when the file is missing or
+// does not decode.
+std::optional<Decoded> decode(const std::filesystem::path& path);
+
+// Whether any pixel in the rectangle is not fully transparent.
+bool paintsSomething(const Decoded& image, int x, int y, int w, int h);
+
+}  // namespace images_test

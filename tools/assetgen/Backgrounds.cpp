@@ -1,0 +1,342 @@
+// The full-screen pictures: the five sea backgrounds the child steps through, the matching
+// foreground frames, and the backdrops of the home and cross-promotion screens.
+
+#include "tools/assetgen/Anatomy.h"
+#include "tools/assetgen/AssetWriter.h"
+#include "tools/assetgen/Scenery.h"
+
+#include <cmath>
+
+namespace assetgen {
+namespace {
+using Painter = void (*)(cairo_t*);
+
+void seaBedWithFish(cairo_t* cr) {
+    water(cr, 0, kScreenH, hex(0x5CC8F0), hex(0x1E6BB0));
+    lightRays(cr, 420, 380, 600, 0.22, 1);
+    // Shoals far away, pale and quiet so the child's creatures stand out.
+    const Rgb far = hex(0x2F7DB8);
+    Rng rng(2);
+    for (auto [cx, cy, n, left] :
+         {std::tuple{250.0, 250.0, 14, true}, {760.0, 330.0, 10, false}, {560.0, 200.0, 6, true}}) {
+        for (int i = 0; i < n; ++i) {
+            fishSilhouette(cr, cx + rng.range(-90, 90), cy + rng.range(-40, 40), rng.range(26, 40),
+                           far, 0.45, left);
+        }
+    }
+    fishSilhouette(cr, 860, 180, 120, far, 0.3, true);
+    specks(cr, 0, 600, 70, kWhite, 0.35, 3);
+    rock(cr, -40, 600, 260, 110, hex(0x6E8FA6), 4, false);
+    rock(cr, 780, 590, 300, 130, hex(0x6987A0), 5, false);
+    sandFloor(cr, 580, hex(0xF2D38E), 6);
+    for (double x : {60.0, 120.0, 900.0, 960.0})
+        weed(cr, x, 640, 140, 0.2, hex(0x3FA85A), true, 16);
+}
+
+void seaBedWithSeaweed(cairo_t* cr) {
+    water(cr, 0, kScreenH, hex(0x62D2C4), hex(0x1C7388));
+    lightRays(cr, 520, 420, 560, 0.18, 11);
+    Rng rng(12);
+    for (int layer = 0; layer < 2; ++layer) {
+        const Rgb c = layer == 0 ? hex(0x3D9A8E) : hex(0x2F8A6A);
+        for (int i = 0; i < 22; ++i) {
+            const double x = rng.range(-20, 1040);
+            weed(cr, x, 620 + layer * 20, rng.range(160, 320) - layer * 40, rng.range(-0.3, 0.3), c,
+                 false, 20);
+        }
+    }
+    specks(cr, 0, 600, 60, kWhite, 0.3, 13);
+    sandFloor(cr, 600, hex(0xEAD29A), 14);
+    for (auto [x, h, c] : {std::tuple{30.0, 360.0, hex(0x3DB35A)},
+                           {80.0, 280.0, hex(0x2E9E50)},
+                           {950.0, 330.0, hex(0x3DB35A)},
+                           {1000.0, 250.0, hex(0x2E9E50)}}) {
+        weed(cr, x, 700, h, 0.1, c, true, 26);
+    }
+}
+
+void waves(cairo_t* cr) {
+    // Sky above the surface.
+    water(cr, 0, 170, hex(0x8FD8FF), hex(0xD8F3FF));
+    ellipse(cr, 880, 70, 44, 44);
+    flat(cr, hex(0xFFE45A), 4);
+    for (auto [x, y] : {std::pair{180.0, 60.0}, {520.0, 40.0}}) {
+        for (auto [dx, dy, r] :
+             {std::tuple{0.0, 0.0, 26.0}, {30.0, -10.0, 32.0}, {64.0, 2.0, 24.0}}) {
+            ellipse(cr, x + dx, y + dy, r, r * 0.8);
+            setColor(cr, kWhite, 0.95);
+            cairo_fill(cr);
+        }
+    }
+    water(cr, 150, kScreenH, hex(0x2FB4E8), hex(0x135A9E));
+    // The rolling surface with foam on the crests.
+    std::vector<Pt> surf;
+    for (int i = -1; i <= 17; ++i) surf.push_back({i * 64.0, 160.0 + (i % 2 ? -18 : 14)});
+    cairo_new_path(cr);
+    smoothOpen(cr, surf);
+    cairo_line_to(cr, 1100, 0);
+    cairo_line_to(cr, -80, 0);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+    water(cr, 0, 170, hex(0x8FD8FF), hex(0xD8F3FF));
+    ellipse(cr, 880, 70, 44, 44);
+    flat(cr, hex(0xFFE45A), 4);
+    for (auto [x, y] : {std::pair{180.0, 60.0}, {520.0, 40.0}}) {
+        for (auto [dx, dy, r] :
+             {std::tuple{0.0, 0.0, 26.0}, {30.0, -10.0, 32.0}, {64.0, 2.0, 24.0}}) {
+            ellipse(cr, x + dx, y + dy, r, r * 0.8);
+            setColor(cr, kWhite, 0.95);
+            cairo_fill(cr);
+        }
+    }
+    cairo_reset_clip(cr);
+    smoothOpen(cr, surf);
+    setColor(cr, kWhite, 0.95);
+    cairo_set_line_width(cr, 10);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    for (int i = 0; i < 3; ++i) {
+        std::vector<Pt> band;
+        for (int k = -1; k <= 17; ++k) {
+            band.push_back({k * 64.0 + i * 20, 200.0 + i * 40 + (k % 2 ? -8 : 8)});
+        }
+        smoothOpen(cr, band);
+        setColor(cr, kWhite, 0.18 - i * 0.04);
+        cairo_set_line_width(cr, 6);
+        cairo_stroke(cr);
+    }
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 170, kScreenW, kScreenH);
+    cairo_clip(cr);
+    lightRays(cr, 500, 420, 620, 0.2, 21);
+    cairo_restore(cr);
+    specks(cr, 200, 640, 50, kWhite, 0.3, 22);
+    sandFloor(cr, 640, hex(0xF4DA98), 23);
+}
+
+void shipwreck(cairo_t* cr) {
+    water(cr, 0, kScreenH, hex(0x3A94CC), hex(0x0F3866));
+    lightRays(cr, 300, 300, 560, 0.16, 31);
+    specks(cr, 0, 620, 80, kWhite, 0.3, 32);
+    // The sunken ship, lying tilted on the sea bed.
+    cairo_save(cr);
+    cairo_translate(cr, 640, 520);
+    cairo_rotate(cr, -0.12);
+    const Rgb hull = hex(0x5B4A44), plank = hex(0x43352F);
+    smoothClosed(cr, {{-300, -60}, {260, -90}, {330, -150}, {300, 40}, {-260, 60}}, 0.4);
+    shade(cr, hull, 4);
+    for (double y : {-40.0, -10.0, 20.0}) {
+        cairo_move_to(cr, -280, y + 6);
+        cairo_line_to(cr, 300, y - 20);
+    }
+    inkLine(cr, 3, plank);
+    for (double x : {-180.0, -90.0, 0.0, 90.0, 180.0}) {
+        ellipse(cr, x, -30 - x * 0.04, 14, 14);
+        flat(cr, hex(0x1B2A3A), 3);
+        cairo_arc(cr, x, -30 - x * 0.04, 17, 0, 2 * kPi);
+        inkLine(cr, 3, hex(0xB08A3A));
+    }
+    // A jagged hole and a broken mast.
+    roundedRect(cr, -40, -290, 20, 240, 6);
+    shade(cr, hex(0x6A5448), 3);
+    polygon(cr, {{-36, -290}, {-22, -300}, {-14, -282}, {-24, -276}});
+    flat(cr, hex(0x6A5448), 3);
+    roundedRect(cr, -120, -230, 150, 12, 5);
+    shade(cr, hex(0x6A5448), 3);
+    smoothClosed(cr, {{-100, -218}, {20, -218}, {-10, -150}, {-80, -140}}, 0.5);
+    setColor(cr, hex(0xD8D2C0), 0.5);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    sandFloor(cr, 600, hex(0xD9C28A), 33);
+    for (double x : {540.0, 590.0, 860.0}) weed(cr, x, 640, 120, 0.3, hex(0x3E9A5E), true, 14);
+    rock(cr, 60, 660, 180, 80, hex(0x5F7488), 34);
+}
+
+void murkyWater(cairo_t* cr) {
+    water(cr, 0, kScreenH, hex(0x7FA07A), hex(0x2A4234));
+    Rng rng(41);
+    for (int i = 0; i < 18; ++i) {
+        ellipse(cr, rng.range(0, kScreenW), rng.range(0, 600), rng.range(80, 220),
+                rng.range(40, 100));
+        setColor(cr, hex(0xB4C49A), rng.range(0.05, 0.12));
+        cairo_fill(cr);
+    }
+    lightRays(cr, 500, 300, 500, 0.08, 42);
+    specks(cr, 0, kScreenH, 220, hex(0xE8E4C0), 0.35, 43);
+    for (int i = 0; i < 8; ++i) {
+        fishSilhouette(cr, rng.range(100, 900), rng.range(150, 450), rng.range(40, 90),
+                       hex(0x3E5A46), 0.35, rng.next() < 0.5);
+    }
+    sandFloor(cr, 610, hex(0x8A8358), 44);
+    rock(cr, 740, 650, 240, 90, hex(0x4E5A4A), 45);
+    for (double x : {30.0, 90.0, 980.0}) weed(cr, x, 680, 170, 0.15, hex(0x5E7A3A), true, 18);
+}
+
+// Foreground frames: clear in the middle, plants and rocks along the edges.
+void foregroundReef(cairo_t* cr) {
+    rock(cr, -60, 790, 300, 150, hex(0x7C8C9C), 51);
+    rock(cr, 820, 790, 280, 170, hex(0x8494A4), 52);
+    for (auto [x, h, c] : {std::tuple{40.0, 220.0, hex(0x44B35C)},
+                           {110.0, 160.0, hex(0x35A04E)},
+                           {930.0, 240.0, hex(0x44B35C)},
+                           {990.0, 170.0, hex(0x35A04E)}}) {
+        weed(cr, x, 780, h, 0.1, c, true, 24);
+    }
+}
+
+void foregroundKelp(cairo_t* cr) {
+    for (auto [x, h, lean] : {std::tuple{-10.0, 620.0, 0.15},
+                              {40.0, 520.0, 0.1},
+                              {90.0, 380.0, 0.2},
+                              {1034.0, 640.0, -0.15},
+                              {984.0, 500.0, -0.1},
+                              {940.0, 360.0, -0.2}}) {
+        weed(cr, x, 790, h, lean, x < 500 ? hex(0x3DAA5A) : hex(0x34A052), true, 34);
+    }
+}
+
+void foregroundCoral(cairo_t* cr) {
+    cairo_new_path(cr);
+    std::vector<Pt> ridge;
+    for (int i = -1; i <= 9; ++i) ridge.push_back({i * 128.0, 720.0 + (i % 2 ? -14 : 10)});
+    smoothOpen(cr, ridge);
+    cairo_line_to(cr, 1100, 780);
+    cairo_line_to(cr, -80, 780);
+    cairo_close_path(cr);
+    shade(cr, hex(0xE6B778), 3);
+    Rng rng(61);
+    for (int i = 0; i < 14; ++i) {
+        const double x = rng.range(0, kScreenW);
+        const Rgb palette[] = {hex(0xFF7F9E), hex(0xFFB03A), hex(0xB06FE0), hex(0x4FC9B0)};
+        const Rgb c = palette[i % 4];
+        if (i % 2) {
+            weed(cr, x, 740, rng.range(60, 110), rng.range(-0.4, 0.4), c, true, 16);
+        } else {
+            ellipse(cr, x, 728, rng.range(22, 34), rng.range(18, 26));
+            shade(cr, c, 3);
+        }
+    }
+}
+
+void foregroundWreck(cairo_t* cr) {
+    const Rgb wood = hex(0x7A5A40);
+    cairo_save(cr);
+    cairo_translate(cr, 120, 700);
+    cairo_rotate(cr, -0.25);
+    for (int i = 0; i < 3; ++i) {
+        roundedRect(cr, -160, -20 + i * 34, 330, 28, 8);
+        shade(cr, i % 2 ? wood : darker(wood, 0.1), 3);
+    }
+    cairo_restore(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 900, 720);
+    cairo_rotate(cr, 0.3);
+    roundedRect(cr, -40, -220, 34, 300, 8);
+    shade(cr, wood, 3);
+    cairo_restore(cr);
+    rock(cr, 760, 800, 300, 120, hex(0x6E7E8E), 71);
+    for (double x : {20.0, 260.0, 1000.0}) weed(cr, x, 790, 200, 0.1, hex(0x3E9A5E), true, 20);
+}
+
+void foregroundMurk(cairo_t* cr) {
+    cairo_pattern_t* g = cairo_pattern_create_radial(512, 360, 300, 512, 384, 720);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.16, 0.25, 0.18, 0);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.16, 0.25, 0.18, 0.55);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    rock(cr, -80, 800, 360, 160, hex(0x44503E), 81);
+    rock(cr, 760, 800, 360, 140, hex(0x3E4A3A), 82);
+    for (double x : {50.0, 980.0}) weed(cr, x, 790, 260, 0.1, hex(0x56703A), true, 26);
+}
+
+void homeBackdrop(cairo_t* cr) {
+    water(cr, 0, kScreenH, hex(0x63D2F5), hex(0x1F72B8));
+    lightRays(cr, 512, 420, 640, 0.25, 91);
+    specks(cr, 0, 640, 60, kWhite, 0.35, 92);
+    const Rgb far = hex(0x3A8CC6);
+    Rng rng(93);
+    for (int i = 0; i < 9; ++i) {
+        fishSilhouette(cr, 80 + rng.range(0, 160), 420 + rng.range(-50, 50), rng.range(24, 36), far,
+                       0.4, false);
+        fishSilhouette(cr, 780 + rng.range(0, 160), 380 + rng.range(-50, 50), rng.range(24, 36),
+                       far, 0.4, true);
+    }
+    sandFloor(cr, 650, hex(0xF6DA96), 94);
+    foregroundCoral(cr);
+    bubbleColumn(cr, 120, 200, 640, 9, 95);
+    bubbleColumn(cr, 905, 160, 620, 10, 96);
+}
+
+void promoBackdrop(cairo_t* cr) {
+    water(cr, 0, kScreenH, hex(0x2F9BDA), hex(0x0E3A70));
+    lightRays(cr, 512, 480, 700, 0.16, 101);
+    specks(cr, 0, kScreenH, 90, kWhite, 0.3, 102);
+    bubbleColumn(cr, 40, 100, 700, 10, 103);
+    bubbleColumn(cr, 990, 60, 680, 10, 104);
+}
+
+void promoFooter(cairo_t* cr) {
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 90);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.98, 0.86, 0.58);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.86, 0.70, 0.42);
+    cairo_rectangle(cr, 0, 0, kScreenW, 90);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_rectangle(cr, 0, 0, kScreenW, 8);
+    setColor(cr, hex(0x0694B6));
+    cairo_fill(cr);
+    Rng rng(111);
+    for (int i = 0; i < 60; ++i) {
+        const double r = rng.range(1, 2.5);
+        ellipse(cr, rng.range(0, kScreenW), rng.range(14, 88), r, r * 0.7);
+        setColor(cr, hex(0xB08A50), 0.5);
+        cairo_fill(cr);
+    }
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 30);
+    const char* text = "More fun from Corvane!";
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, text, &e);
+    cairo_move_to(cr, kScreenW - e.x_advance - 40, 60);
+    cairo_text_path(cr, text);
+    setColor(cr, kInk);
+    cairo_set_line_width(cr, 6);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    setColor(cr, kWhite);
+    cairo_fill(cr);
+}
+
+SurfacePtr paint(int w, int h, Painter painter) {
+    Canvas canvas(w, h);
+    painter(canvas.cr());
+    return canvas.take();
+}
+}  // namespace
+
+void writeBackgrounds(AssetWriter& out) {
+    const std::pair<const char*, Painter> full[] = {
+        {"assets/images/BG_1.jpg", seaBedWithFish},
+        {"assets/images/BG_2.jpg", seaBedWithSeaweed},
+        {"assets/images/BG_3.jpg", waves},
+        {"assets/images/BG_4.jpg", shipwreck},
+        {"assets/images/BG_5.jpg", murkyWater},
+        {"assets/images/FG_1.png", foregroundReef},
+        {"assets/images/FG_2.png", foregroundKelp},
+        {"assets/images/FG_3.png", foregroundCoral},
+        {"assets/images/FG_4.png", foregroundWreck},
+        {"assets/images/FG_5.png", foregroundMurk},
+        {"assets/images/homeScreen.jpg", homeBackdrop},
+        {"assets/images/CrossPromo_BG.jpg", promoBackdrop},
+    };
+    for (const auto& [id, painter] : full) {
+        SurfacePtr picture = paint(kScreenW, kScreenH, painter);
+        out.image(id, picture.get());
+    }
+    SurfacePtr footer = paint(kScreenW, 90, promoFooter);
+    out.image("assets/images/CrossPromo_Footer.jpg", footer.get());
+}
+
+}  // namespace assetgen

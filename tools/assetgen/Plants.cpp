@@ -1,0 +1,279 @@
+// Plants and plant-like animals: anemones, corals and seaweeds that sway in the current.
+
+#include "tools/assetgen/Anatomy.h"
+#include "tools/assetgen/Creature.h"
+
+#include <cmath>
+
+namespace assetgen {
+namespace {
+std::vector<double> taper(std::size_t n, double from, double to) {
+    std::vector<double> w;
+    for (std::size_t i = 0; i < n; ++i) w.push_back(from + (to - from) * double(i) / (n - 1));
+    return w;
+}
+
+// A frond from base heading up at angle (radians from vertical), swaying with the current.
+std::vector<Pt> frond(Pt base, double lean, double length, double sway, double wiggle = 0,
+                      double phase = 0) {
+    return sampleLine(16, [&](double u) {
+        const double x = base.x + std::sin(lean) * length * u + sway * u * u +
+                         wiggle * std::sin(u * 9 + phase) * u;
+        return Pt{x, base.y - std::cos(lean) * length * u};
+    });
+}
+
+void anemone(cairo_t* cr, double t, Rgb tentacle, Rgb column) {
+    const double s = swing(t);
+    const int n = 13;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < n; ++i) {
+            if ((i % 2) != pass) continue;
+            const double u = double(i) / (n - 1) - 0.5;
+            const double sway = 10 * s + 4 * (std::sin(2 * kPi * t + i) - std::sin(double(i)));
+            auto line = frond({60 + u * 44, 62}, u * 2.0, 46 - std::abs(u) * 16, sway, 2, i);
+            tubePath(cr, line, taper(line.size(), 11, 7));
+            shade(cr, pass == 0 ? darker(tentacle, 0.15) : tentacle, 2.4);
+            ellipse(cr, line.back().x, line.back().y, 4.5, 4.5);
+            flat(cr, lighter(tentacle, 0.5), 1.8);
+        }
+    }
+    smoothClosed(cr, {{34, 62}, {86, 62}, {82, 90}, {90, 104}, {30, 104}, {38, 90}}, 0.7);
+    shade(cr, column, 3);
+    ellipse(cr, 60, 62, 27, 7);
+    shade(cr, darker(column, 0.15), 2.6);
+    spots(cr, 38, 82, 74, 98, 6, 1.5, 3, lighter(column, 0.4), 3);
+}
+
+void yellowAnemone(cairo_t* cr, double t) {
+    anemone(cr, t, hex(0xFFD23A), hex(0xF29A3A));
+}
+void pinkAnemone(cairo_t* cr, double t) {
+    anemone(cr, t, hex(0xFF7FB8), hex(0xB04C8C));
+}
+
+void fingerCoral(cairo_t* cr, double t) {
+    const double s = swing(t);
+    const Rgb orange = hex(0xFF9F43);
+    struct Finger {
+        double x, lean, len;
+    };
+    const Finger fingers[] = {{30, -0.5, 60},  {48, -0.2, 82},  {66, 0.05, 96}, {84, 0.3, 78},
+                              {100, 0.55, 58}, {58, -0.35, 54}, {76, 0.35, 60}};
+    int i = 0;
+    for (const Finger& f : fingers) {
+        auto line = frond({f.x, 112}, f.lean, f.len, 3 * s * (f.len / 90));
+        tubePath(cr, line, taper(line.size(), 20, 15));
+        shade(cr, orange, 3);
+        // Tiny polyps that open and close in a shimmer.
+        for (std::size_t k = 3; k < line.size(); k += 3) {
+            const double open = 0.5 + 0.5 * std::sin(2 * kPi * t + double(k) + i);
+            const double rest = 0.5 + 0.5 * std::sin(double(k) + i);
+            const double r = 1.6 + 1.4 * (open - rest + 0.5);
+            ellipse(cr, line[k].x + ((k / 3) % 2 ? 3 : -3), line[k].y, r, r);
+            setColor(cr, hex(0xFFF1B8));
+            cairo_fill(cr);
+        }
+        ++i;
+    }
+    smoothClosed(cr, {{18, 112}, {40, 102}, {90, 102}, {112, 112}, {100, 122}, {30, 122}}, 0.8);
+    shade(cr, darker(orange, 0.2), 3);
+}
+
+void torchCoral(cairo_t* cr, double t) {
+    const Rgb stem = hex(0x5BAE6A), tip = hex(0xD8F56A);
+    for (int i = 0; i < 15; ++i) {
+        const double u = double(i) / 14 - 0.5;
+        const double sway = 9 * (std::sin(2 * kPi * t + i * 0.5) - std::sin(i * 0.5));
+        auto line = frond({60 + u * 40, 80}, u * 1.6, 56 - std::abs(u) * 20, sway, 3, i);
+        tubePath(cr, line, taper(line.size(), 10, 9));
+        shade(cr, i % 2 ? stem : darker(stem, 0.1), 2.4);
+        ellipse(cr, line.back().x, line.back().y, 6, 5.5);
+        shade(cr, tip, 2);
+    }
+    smoothClosed(cr, {{30, 82}, {90, 82}, {96, 104}, {24, 104}}, 0.6);
+    shade(cr, hex(0x8C7A6A), 3);
+    spots(cr, 32, 90, 86, 100, 7, 1.5, 3, hex(0xC4B4A4), 5);
+}
+
+void branch(cairo_t* cr, Pt from, double angle, double len, double width, int depth, Rgb color,
+            std::vector<Pt>& tips) {
+    const Pt to{from.x + std::sin(angle) * len, from.y - std::cos(angle) * len};
+    smoothOpen(cr, {from, to});
+    setColor(cr, kInk);
+    cairo_set_line_width(cr, inkWidth(width + 5));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    if (depth == 0) {
+        tips.push_back(to);
+        return;
+    }
+    branch(cr, to, angle - 0.45, len * 0.72, width * 0.72, depth - 1, color, tips);
+    branch(cr, to, angle + 0.4, len * 0.7, width * 0.72, depth - 1, color, tips);
+}
+
+void branchFill(cairo_t* cr, Pt from, double angle, double len, double width, int depth,
+                Rgb color) {
+    const Pt to{from.x + std::sin(angle) * len, from.y - std::cos(angle) * len};
+    smoothOpen(cr, {from, to});
+    setColor(cr, color);
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    if (depth == 0) return;
+    branchFill(cr, to, angle - 0.45, len * 0.72, width * 0.72, depth - 1, lighter(color, 0.08));
+    branchFill(cr, to, angle + 0.4, len * 0.7, width * 0.72, depth - 1, lighter(color, 0.08));
+}
+
+void treeCoral(cairo_t* cr, double) {
+    const Rgb pink = hex(0xFF6F91);
+    std::vector<Pt> tips;
+    branch(cr, {66, 140}, 0.0, 44, 18, 4, pink, tips);
+    branchFill(cr, {66, 140}, 0.0, 44, 18, 4, pink);
+    for (const Pt& p : tips) {
+        ellipse(cr, p.x, p.y, 5, 5);
+        flat(cr, lighter(pink, 0.45), 2);
+    }
+}
+
+void seaFan(cairo_t* cr, double) {
+    const Rgb purple = hex(0xB04FC8);
+    std::vector<Pt> fan{{74, 140}};
+    for (int i = 0; i <= 12; ++i) {
+        const double a = kPi * (1.08 + 0.84 * i / 12.0);
+        const double r = 118 + (i % 2) * 8;
+        fan.push_back({74 + std::cos(a) * r * 0.62, 140 + std::sin(a) * r});
+    }
+    smoothClosed(cr, fan, 0.7);
+    setColor(cr, lighter(purple, 0.35), 0.55);
+    cairo_fill_preserve(cr);
+    inkLine(cr, 3);
+    smoothClosed(cr, fan, 0.7);
+    clipped(cr, [&] {
+        for (int i = 0; i < 16; ++i) {
+            const double a = kPi * (1.05 + 0.9 * i / 15.0);
+            smoothOpen(cr, {{74, 140},
+                            {74 + std::cos(a) * 60 * 0.62, 140 + std::sin(a) * 60 + 4},
+                            {74 + std::cos(a) * 130 * 0.62, 140 + std::sin(a) * 130}});
+        }
+        for (double r = 30; r < 130; r += 14) {
+            cairo_new_sub_path(cr);
+            cairo_save(cr);
+            cairo_translate(cr, 74, 140);
+            cairo_scale(cr, 0.62, 1);
+            cairo_arc(cr, 0, 0, r, kPi, 2 * kPi);
+            cairo_restore(cr);
+        }
+        setColor(cr, purple);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    });
+    roundedRect(cr, 66, 126, 16, 22, 6);
+    shade(cr, darker(purple, 0.2), 2.6);
+}
+
+void starCoral(cairo_t* cr, double) {
+    const Rgb base = hex(0x9CB85A);
+    smoothClosed(cr, {{8, 92}, {14, 50}, {50, 18}, {96, 14}, {132, 40}, {140, 92}}, 0.8);
+    shade(cr, base, 3.2);
+    smoothClosed(cr, {{8, 92}, {14, 50}, {50, 18}, {96, 14}, {132, 40}, {140, 92}}, 0.8);
+    clipped(cr, [&] {
+        Rng rng(41);
+        for (int i = 0; i < 26; ++i) {
+            const double x = rng.range(20, 130), y = rng.range(26, 88);
+            std::vector<Pt> star;
+            for (int k = 0; k < 10; ++k) {
+                const double a = k * kPi / 5, r = k % 2 ? 3.0 : 7.0;
+                star.push_back({x + std::cos(a) * r, y + std::sin(a) * r});
+            }
+            smoothClosed(cr, star, 0.3);
+            setColor(cr, hex(0x3F7A3A));
+            cairo_fill(cr);
+            ellipse(cr, x, y, 2.2, 2.2);
+            setColor(cr, hex(0xE8FF9A));
+            cairo_fill(cr);
+        }
+    });
+    gloss(cr, 54, 32, 20, 6, -0.3, 0.3);
+}
+
+void kelp(cairo_t* cr, double t, Rgb color, int fronds, double height, bool bladders) {
+    const double s = swing(t);
+    for (int i = 0; i < fronds; ++i) {
+        const double u = fronds == 1 ? 0 : double(i) / (fronds - 1) - 0.5;
+        const double len = height * (1 - std::abs(u) * 0.4);
+        auto line =
+            frond({46 + u * 26, height + 10}, u * 0.5, len,
+                  18 * s + 4 * (std::sin(2 * kPi * t + i * 2) - std::sin(i * 2.0)), 5, i * 2.0);
+        std::vector<double> w;
+        for (std::size_t k = 0; k < line.size(); ++k) {
+            const double v = double(k) / (line.size() - 1);
+            w.push_back(6 + 16 * std::sin(kPi * std::min(1.0, v * 1.15)) + 2);
+        }
+        tubePath(cr, line, w);
+        shade(cr, i % 2 ? color : darker(color, 0.12), 2.8);
+        smoothOpen(cr, line);
+        inkLine(cr, 1.4, darker(color, 0.35));
+        if (bladders) {
+            for (std::size_t k = 4; k < line.size(); k += 4) {
+                ellipse(cr, line[k].x + 8, line[k].y, 5, 6);
+                shade(cr, hex(0xC9A44A), 2);
+            }
+        }
+    }
+}
+
+void seaweed1(cairo_t* cr, double t) {
+    kelp(cr, t, hex(0x43B35A), 3, 190, false);
+}
+void seaweed4(cairo_t* cr, double) {
+    kelp(cr, 0, hex(0x8E8A3A), 2, 200, true);
+}
+
+void redWeed(cairo_t* cr, double) {
+    const Rgb red = hex(0xD94A5A);
+    for (int i = 0; i < 9; ++i) {
+        const double u = double(i) / 8 - 0.5;
+        auto line = frond({46 + u * 20, 150}, u * 1.4, 120 - std::abs(u) * 60, 0, 6, i);
+        tubePath(cr, line, taper(line.size(), 12, 7));
+        shade(cr, i % 2 ? red : darker(red, 0.12), 2.6);
+        for (std::size_t k = 5; k < line.size(); k += 4) {
+            ellipse(cr, line[k].x + (k % 8 ? 6 : -6), line[k].y, 5, 3.5, k % 8 ? 0.5 : -0.5);
+            shade(cr, lighter(red, 0.15), 1.8);
+        }
+    }
+}
+
+void seaGrass(cairo_t* cr, double) {
+    const Rgb green = hex(0x8BD35A);
+    for (int i = 0; i < 8; ++i) {
+        const double u = double(i) / 7 - 0.5;
+        const double len = 170 - std::abs(u) * 90 - (i % 3) * 10;
+        auto line = frond({40 + u * 24, 176}, u * 0.7, len, u * 20, 3, i);
+        tubePath(cr, line, taper(line.size(), 10, 4));
+        shade(cr, i % 2 ? green : darker(green, 0.15), 2.4);
+    }
+}
+}  // namespace
+
+Creatures plants() {
+    return {
+        {"object_anenomie", "", "icon_anenomie2.png", 120, 106, Facing::Left, 12, 12,
+         yellowAnemone},
+        {"object_anenomie2", "", "icon_anenomie.png", 120, 106, Facing::Left, 12, 12, pinkAnemone},
+        {"object_coralfinger", "", "icon_coralFinger-.png", 132, 124, Facing::Left, 12, 12,
+         fingerCoral},
+        {"object_coraltorch", "", "icon_coralTorch.png", 120, 106, Facing::Left, 12, 12,
+         torchCoral},
+        {"", "object_coralTree.png", "icon_coralTreeNew.png", 134, 142, Facing::Left, 1, 12,
+         treeCoral},
+        {"", "object_coralFan.png", "icon_sea-fan.png", 150, 150, Facing::Left, 1, 12, seaFan},
+        {"", "object_coralStar.png", "icon_coralStar.png", 148, 96, Facing::Left, 1, 12, starCoral},
+        {"object_seaweed", "", "icon_seaweed.png", 96, 204, Facing::Left, 16, 12, seaweed1},
+        {"", "object_seaweed2.png", "icon_seaweed2.png", 96, 154, Facing::Left, 1, 12, redWeed},
+        {"", "object_seaweed3.png", "icon_seaweed3.png", 84, 180, Facing::Left, 1, 12, seaGrass},
+        {"", "object_seaweed4.png", "icon_seaweed4.png", 96, 214, Facing::Left, 1, 12, seaweed4},
+    };
+}
+
+}  // namespace assetgen
