@@ -1,0 +1,158 @@
+#include "kit/net/Loader.h"
+
+#include <gtest/gtest.h>
+
+#include "NetFixture.h"
+#include "TestImages.h"
+#include "kit/net/IOErrorEvent.h"
+
+namespace {
+
+using nettest::Reply;
+
+struct Heard {
+    int completes = 0;
+    int errors = 0;
+    kit::EventDispatcher* target = nullptr;
+    kit::EventDispatcher* currentTarget = nullptr;
+    std::shared_ptr<kit::Bitmap> content;
+
+    void listen(kit::LoaderInfo& info) {
+        info.addEventListener(kit::Event::COMPLETE, [this](kit::Event& e) {
+            ++completes;
+            target = e.target();
+            currentTarget = e.currentTarget();
+            if (auto* i = e.targetAs<kit::LoaderInfo>()) content = i->content();
+        });
+        info.addEventListener(kit::Event::IO_ERROR, [this](kit::Event& e) {
+            ++errors;
+            target = e.target();
+        });
+    }
+    bool any() const { return completes + errors > 0; }
+};
+
+class LoaderTest : public nettest::NetFixture {};
+
+struct ImageCase {
+    const char* name;
+    std::string body;
+};
+
+class LoaderImage : public LoaderTest, public ::testing::WithParamInterface<ImageCase> {};
+
+TEST_P(LoaderImage, ShowsTheDecodedPictureAsItsOnlyChild) {
+    server.route("/icon", Reply{.body = GetParam().body});
+    auto loader = kit::make<kit::Loader>();
+    loader->setX(30);
+    Heard heard;
+    loader->load(kit::URLRequest(server.url("/icon")));
+    heard.listen(*loader->contentLoaderInfo());
+    EXPECT_FALSE(heard.any());
+    ASSERT_TRUE(framesUntil([&] { return heard.any(); }));
+    ASSERT_EQ(heard.completes, 1);
+    EXPECT_EQ(heard.target, loader->contentLoaderInfo().get());
+    EXPECT_EQ(heard.currentTarget, loader->contentLoaderInfo().get());
+    ASSERT_TRUE(loader->content());
+    EXPECT_EQ(heard.content, loader->content());
+    EXPECT_EQ(loader->content()->bitmapData()->width(), 57);
+    EXPECT_EQ(loader->content()->bitmapData()->height(), 40);
+    EXPECT_EQ(loader->numChildren(), 1);
+    EXPECT_EQ(loader->getChildAt(0), loader->content());
+    EXPECT_EQ(loader->width(), 57);
+    EXPECT_EQ(loader->height(), 40);
+    EXPECT_EQ(loader->contentLoaderInfo()->loader(), loader.get());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, LoaderImage,
+                         ::testing::Values(ImageCase{"Png", nettest::pngBytes(57, 40)},
+                                           ImageCase{"Jpeg", nettest::jpegBytes(57, 40)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FailureCase {
+    const char* name;
+    std::string body;
+    bool routed = true;         // false: the server answers 404
+    bool capBelowBody = false;  // the image byte cap is set one below the body's size
+};
+
+class LoaderFailure : public LoaderTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(LoaderFailure, RaisesIoErrorOnTheInfoAndShowsNothing) {
+    const FailureCase& c = GetParam();
+    if (c.routed) server.route("/icon", Reply{.body = c.body});
+    if (c.capBelowBody)
+        setLimit([&](kit::DownloadLimits& l) { l.maxImageBytes = c.body.size() - 1; });
+    auto loader = kit::make<kit::Loader>();
+    Heard heard;
+    loader->load(kit::URLRequest(server.url("/icon")));
+    heard.listen(*loader->contentLoaderInfo());
+    ASSERT_TRUE(framesUntil([&] { return heard.any(); }));
+    EXPECT_EQ(heard.errors, 1);
+    EXPECT_EQ(heard.completes, 0);
+    EXPECT_EQ(heard.target, loader->contentLoaderInfo().get());
+    EXPECT_FALSE(loader->content());
+    EXPECT_EQ(loader->numChildren(), 0);
+    EXPECT_EQ(loader->width(), 0);
+}
+
+std::string truncatedPng() {
+    std::string png = nettest::pngBytes(57, 40);
+    return png.substr(0, png.size() / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, LoaderFailure,
+    ::testing::Values(FailureCase{"TruncatedPng", truncatedPng()},
+                      FailureCase{"Html", "<html><body>Not an image</body></html>"},
+                      FailureCase{"Empty", ""},
+                      FailureCase{"WiderThanTheLimit", nettest::pngBytes(4097, 1)},
+                      FailureCase{"BodyOverTheImageCap", nettest::pngBytes(57, 40), true, true},
+                      FailureCase{"NotFound", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoaderTest, PictureAtTheSizeLimitIsAccepted) {
+    server.route("/icon", Reply{.body = nettest::pngBytes(4096, 1)});
+    auto loader = kit::make<kit::Loader>();
+    Heard heard;
+    loader->load(kit::URLRequest(server.url("/icon")));
+    heard.listen(*loader->contentLoaderInfo());
+    ASSERT_TRUE(framesUntil([&] { return heard.any(); }));
+    EXPECT_EQ(heard.completes, 1);
+}
+
+TEST_F(LoaderTest, DroppedLoaderCompletesToNobody) {
+    server.route("/icon", Reply{.body = nettest::pngBytes(8, 8), .stallMs = 50});
+    std::weak_ptr<kit::Loader> weak;
+    std::weak_ptr<kit::LoaderInfo> weakInfo;
+    {
+        auto parent = kit::make<kit::DisplayObjectContainer>();
+        auto loader = parent->addChild(kit::make<kit::Loader>());
+        loader->load(kit::URLRequest(server.url("/icon")));
+        weak = loader;
+        weakInfo = loader->contentLoaderInfo();
+        parent->removeChild(loader);
+    }
+    ASSERT_FALSE(weak.expired());
+    ASSERT_TRUE(allSettled());
+    EXPECT_TRUE(weak.expired());
+    EXPECT_TRUE(weakInfo.expired());
+}
+
+TEST_F(LoaderTest, NewPictureReplacesTheShownOne) {
+    server.route("/a", Reply{.body = nettest::pngBytes(10, 10)});
+    server.route("/b", Reply{.body = nettest::pngBytes(20, 5)});
+    auto loader = kit::make<kit::Loader>();
+    Heard heard;
+    heard.listen(*loader->contentLoaderInfo());
+    loader->load(kit::URLRequest(server.url("/a")));
+    ASSERT_TRUE(framesUntil([&] { return heard.completes == 1; }));
+    loader->load(kit::URLRequest(server.url("/b")));
+    EXPECT_EQ(loader->width(), 10);  // the old picture stays until the new one is in
+    ASSERT_TRUE(framesUntil([&] { return heard.completes == 2; }));
+    EXPECT_EQ(loader->numChildren(), 1);
+    EXPECT_EQ(loader->width(), 20);
+    EXPECT_EQ(loader->height(), 5);
+}
+
+}  // namespace
