@@ -196,24 +196,49 @@ void foregroundKelp(cairo_t* cr) {
 }
 
 void foregroundCoral(cairo_t* cr) {
-    cairo_new_path(cr);
-    std::vector<Pt> ridge;
-    for (int i = -1; i <= 9; ++i) ridge.push_back({i * 128.0, 720.0 + (i % 2 ? -14 : 10)});
-    smoothOpen(cr, ridge);
-    cairo_line_to(cr, 1100, 780);
-    cairo_line_to(cr, -80, 780);
-    cairo_close_path(cr);
-    shade(cr, hex(0xE6B778), 3);
     Rng rng(61);
-    for (int i = 0; i < 14; ++i) {
-        const double x = rng.range(0, kScreenW);
-        const Rgb palette[] = {hex(0xFF7F9E), hex(0xFFB03A), hex(0xB06FE0), hex(0x4FC9B0)};
-        const Rgb c = palette[i % 4];
-        if (i % 2) {
-            weed(cr, x, 740, rng.range(60, 110), rng.range(-0.4, 0.4), c, true, 16);
-        } else {
-            ellipse(cr, x, 728, rng.range(22, 34), rng.range(18, 26));
-            shade(cr, c, 3);
+    const Rgb palette[] = {hex(0xFF7F9E), hex(0xFFB03A), hex(0xB06FE0), hex(0x4FC9B0),
+                           hex(0xFF6A4A)};
+    // Tall pieces at the back, low ones in front, all along the bottom edge.
+    for (int row = 0; row < 2; ++row) {
+        for (int i = 0; i < 12; ++i) {
+            const double x = i * 92 + rng.range(-20, 20) + row * 46;
+            const double base = 760 + row * 10;
+            const Rgb c = palette[(i + row * 2) % 5];
+            switch ((i + row) % 4) {
+                case 0:  // tube sponges
+                    for (int k = 0; k < 3; ++k) {
+                        const double h = rng.range(50, 100) - row * 20;
+                        roundedRect(cr, x + k * 18 - 18, base - h, 16, h + 10, 8);
+                        shade(cr, c, 3);
+                        ellipse(cr, x + k * 18 - 10, base - h + 4, 5, 3);
+                        flat(cr, darker(c, 0.4), 0);
+                    }
+                    break;
+                case 1:  // a round brain coral
+                    ellipse(cr, x, base - 10, rng.range(34, 48), rng.range(26, 34));
+                    shade(cr, c, 3);
+                    for (int k = 0; k < 3; ++k) {
+                        smoothOpen(cr, {{x - 26, base - 20 + k * 8},
+                                        {x - 8, base - 28 + k * 8},
+                                        {x + 8, base - 16 + k * 8},
+                                        {x + 26, base - 24 + k * 8}});
+                    }
+                    inkLine(cr, 1.8, darker(c, 0.3));
+                    break;
+                case 2:  // swaying weed
+                    weed(cr, x, base + 10, rng.range(90, 150) - row * 30, rng.range(-0.3, 0.3), c,
+                         true, 16);
+                    weed(cr, x + 16, base + 10, rng.range(70, 120) - row * 30, rng.range(-0.3, 0.3),
+                         darker(c, 0.1), true, 14);
+                    break;
+                default:  // a clump of pebbles
+                    for (int k = 0; k < 3; ++k) {
+                        ellipse(cr, x + k * 22 - 22, base + 4 - (k % 2) * 8, 16, 11);
+                        shade(cr, k % 2 ? hex(0x9AA6B4) : hex(0xC9B8A0), 2.6);
+                    }
+                    break;
+            }
         }
     }
 }

@@ -293,20 +293,16 @@ void appTitle(cairo_t* cr) {
     const double size = 118;
     const TextSize t = measureText(cr, title, size);
     const double x0 = (640 - t.width) / 2;
-    // Wave behind the word.
-    std::vector<Pt> wave;
-    for (int i = 0; i <= 16; ++i) wave.push_back({10 + i * 38.75, 140.0 + (i % 2 ? -10 : 10)});
-    cairo_new_path(cr);
-    smoothOpen(cr, wave);
-    cairo_line_to(cr, 630, 190);
-    cairo_line_to(cr, 10, 190);
-    cairo_close_path(cr);
-    shade(cr, hex(0x5CC8F0), 0);
-    smoothOpen(cr, wave);
-    inkLine(cr, 9);
-    smoothOpen(cr, wave);
+    // A wave band behind the word.
+    std::vector<Pt> band;
+    for (int i = 0; i <= 16; ++i) band.push_back({14 + i * 38.5, 140.0 + (i % 2 ? -10 : 10)});
+    for (int i = 16; i >= 0; --i) band.push_back({14 + i * 38.5, 172.0 + (i % 2 ? 6 : -6)});
+    smoothClosed(cr, band, 0.8);
+    shade(cr, hex(0x5CC8F0), 5);
+    std::vector<Pt> crest(band.begin(), band.begin() + 17);
+    smoothOpen(cr, crest);
     setColor(cr, kWhite);
-    cairo_set_line_width(cr, 5);
+    cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
     outlinedText(cr, title, x0, 132, size, kWhite, 20);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);

@@ -259,12 +259,6 @@ void bannerfish(cairo_t* cr, double t) {
     });
     fishPath(cr, b);
     inkLine(cr, 3);
-    fin(cr,
-        {{46, bellyAt(b, 46) - 6},
-         {64, bellyAt(b, 64) + 16},
-         {74, bellyAt(b, 74) + 14},
-         {74, bellyAt(b, 74) - 3}},
-        black);
     eye(cr, 28, 78, 9.5, -0.25, 0, blink(t));
     smile(cr, 13, 92, 7, 3);
     blush(cr, 24, 92, 4);
