@@ -6,6 +6,7 @@
 #include "kit/base/Error.h"
 #include "kit/base/Trace.h"
 #include "kit/net/Links.h"
+#include "kit/stage/Lib.h"
 
 namespace {
 
@@ -213,3 +214,15 @@ TEST_F(LinksTest, QuotedLinkCannotBreakOutOfItsString) {
 }
 
 }  // namespace
+
+TEST(LibGetURL, OpensThroughTheSameCheckedOpener) {
+    std::vector<std::string> opened;
+    kit::setUrlOpenerForTesting([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    kit::Lib::getURL("https://example.org/app", "_blank");
+    EXPECT_THROW(kit::Lib::getURL("javascript:alert(1)"), kit::Error);
+    kit::setUrlOpenerForTesting(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/app"}));
+}
