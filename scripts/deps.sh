@@ -7,7 +7,7 @@ packages=(
   libpugixml-dev libturbojpeg0-dev libjpeg-dev libjpeg-turbo-progs
   libgtest-dev libgmock-dev libbenchmark-dev
   espeak-ng sox libsox-fmt-all lame mpg123 fonts-dejavu-core
-  xvfb xdotool x11-apps imagemagick python3
+  xvfb xauth xdotool imagemagick python3
 )
 missing=()
 for p in "${packages[@]}"; do
