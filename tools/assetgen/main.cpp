@@ -6,6 +6,7 @@
 #include "tools/assetgen/ImageFiles.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <chrono>
 #include <cstdio>
@@ -66,5 +67,6 @@ int main(int argc, char** argv) {
     }
     // Lets leak checkers see that every font and surface was given back.
     cairo_debug_reset_static_data();
+    FcFini();
     return ok ? 0 : 1;
 }
