@@ -1,0 +1,196 @@
+// Cost of composing one frame of a busy scene: a full repaint, a repaint after one sprite moved,
+// and a frame in which nothing changed, against the floor of copying one frame of memory.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "kit/display/Bitmap.h"
+#include "kit/display/BitmapData.h"
+#include "kit/display/Sprite.h"
+#include "kit/display/Stage.h"
+#include "kit/render/FrameComposer.h"
+
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 768;
+
+// Draws into a bitmap's pixels with cairo, then tells the bitmap they changed.
+template <class F>
+std::shared_ptr<kit::BitmapData> painted(int w, int h, bool transparent, F paint) {
+    auto data = std::make_shared<kit::BitmapData>(w, h, transparent, transparent ? 0 : 0xFF000000);
+    cairo_t* cr = cairo_create(data->surface());
+    paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(data->surface());
+    data->markChanged();
+    return data;
+}
+
+std::shared_ptr<kit::BitmapData> background() {
+    return painted(kWidth, kHeight, false, [](cairo_t* cr) {
+        cairo_pattern_t* sea = cairo_pattern_create_linear(0, 0, 0, kHeight);
+        cairo_pattern_add_color_stop_rgb(sea, 0, 0.55, 0.85, 0.95);
+        cairo_pattern_add_color_stop_rgb(sea, 1, 0.05, 0.25, 0.45);
+        cairo_set_source(cr, sea);
+        cairo_paint(cr);
+        cairo_pattern_destroy(sea);
+        cairo_set_source_rgb(cr, 0.85, 0.75, 0.5);
+        cairo_arc(cr, kWidth / 2.0, kHeight + 900, 1100, 0, 2 * M_PI);
+        cairo_fill(cr);
+    });
+}
+
+// A round fish-like creature with soft, antialiased edges and a translucent fin.
+std::shared_ptr<kit::BitmapData> creature(double hue) {
+    return painted(180, 120, true, [hue](cairo_t* cr) {
+        cairo_save(cr);
+        cairo_translate(cr, 80, 60);
+        cairo_scale(cr, 70, 50);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        cairo_set_source_rgb(cr, 0.9, hue, 1 - hue);
+        cairo_fill(cr);
+        cairo_move_to(cr, 145, 60);
+        cairo_line_to(cr, 178, 25);
+        cairo_line_to(cr, 178, 95);
+        cairo_close_path(cr);
+        cairo_set_source_rgba(cr, 1 - hue, 0.5, hue, 0.6);
+        cairo_fill(cr);
+        cairo_arc(cr, 45, 45, 10, 0, 2 * M_PI);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill(cr);
+        cairo_arc(cr, 42, 45, 5, 0, 2 * M_PI);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_fill(cr);
+    });
+}
+
+std::shared_ptr<kit::BitmapData> roundIcon(int size, double r, double g, double b) {
+    return painted(size, size, true, [=](cairo_t* cr) {
+        cairo_arc(cr, size / 2.0, size / 2.0, size / 2.0 - 1, 0, 2 * M_PI);
+        cairo_set_source_rgb(cr, r, g, b);
+        cairo_fill(cr);
+    });
+}
+
+struct BusyScene {
+    kit::Stage stage{kWidth, kHeight};
+    std::vector<std::shared_ptr<kit::Sprite>> creatures;
+
+    BusyScene() {
+        stage.addChild(std::make_shared<kit::Bitmap>(background()));
+
+        std::vector<std::shared_ptr<kit::BitmapData>> looks;
+        for (int i = 0; i < 8; ++i) looks.push_back(creature(i / 8.0));
+        std::mt19937 random(7);
+        auto uniform = [&](double lo, double hi) {
+            return lo + (hi - lo) * (random() / double(std::mt19937::max()));
+        };
+        for (int i = 0; i < 40; ++i) {
+            auto look = looks[i % looks.size()];
+            auto holder = std::make_shared<kit::Sprite>();
+            auto shadow = std::make_shared<kit::Bitmap>(look, kit::PixelSnapping::Auto, true);
+            shadow->setColorTransform(kit::ColorTransform(0, 0, 0, 0.4));
+            shadow->setX(2);
+            shadow->setY(2);
+            holder->addChild(shadow);
+            holder->addChild(std::make_shared<kit::Bitmap>(look, kit::PixelSnapping::Auto, true));
+            double scale = uniform(0.5, 1.1);
+            holder->setScaleX(i % 2 ? -scale : scale);
+            holder->setScaleY(scale);
+            holder->setX(uniform(100, 1000) + 0.37);
+            holder->setY(uniform(0, 600) + 0.61);
+            stage.addChild(holder);
+            creatures.push_back(holder);
+        }
+
+        auto band = std::make_shared<kit::Sprite>();
+        band->setY(kHeight - 85);
+        band->graphics().beginFill(0xFFFFFF, 0.65);
+        band->graphics().drawRect(0, 0, kWidth, 85);
+        band->graphics().endFill();
+        for (int i = 0; i < 12; ++i) {
+            auto plate = std::make_shared<kit::Sprite>();
+            plate->setX(10 + i * 84);
+            plate->setY(5);
+            plate->graphics().beginFill(0xFFFFFF, 0.35);
+            plate->graphics().drawRoundRect(0, 0, 80, 75, 15, 15);
+            plate->graphics().endFill();
+            auto icon = std::make_shared<kit::Bitmap>(roundIcon(70, i / 12.0, 0.6, 0.3),
+                                                      kit::PixelSnapping::Auto, true);
+            icon->setX(5);
+            icon->setY(3);
+            plate->addChild(icon);
+            band->addChild(plate);
+        }
+        stage.addChild(band);
+
+        for (int i = 0; i < 3; ++i) {
+            auto button = std::make_shared<kit::Bitmap>(roundIcon(80, 0.95, 0.8, 0.1),
+                                                        kit::PixelSnapping::Auto, true);
+            button->setX(kWidth - 90 - i * 90);
+            button->setY(10);
+            stage.addChild(button);
+        }
+    }
+};
+
+void MemcpyFrame(benchmark::State& state) {
+    std::vector<uint8_t> from(kWidth * kHeight * 4, 1), to(kWidth * kHeight * 4);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(from.size()));
+}
+BENCHMARK(MemcpyFrame);
+
+void FullFrame(benchmark::State& state) {
+    BusyScene scene;
+    kit::FrameComposer composer;
+    composer.compose(scene.stage);
+    for (auto _ : state) {
+        composer.invalidateAll();
+        benchmark::DoNotOptimize(composer.compose(scene.stage));
+    }
+}
+BENCHMARK(FullFrame)->Unit(benchmark::kMicrosecond);
+
+// Each frame one sprite moves: every sprite in turn, one frame there and the next frame back,
+// so the figure is the scene's average rather than one lucky or unlucky spot.
+void OneSpriteMoved(benchmark::State& state) {
+    BusyScene scene;
+    kit::FrameComposer composer;
+    composer.compose(scene.stage);
+    size_t frame = 0;
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        auto& moving = scene.creatures[(frame / 2) % scene.creatures.size()];
+        moving->setX(moving->x() + (frame % 2 ? -3.25 : 3.25));
+        ++frame;
+        for (auto& r : composer.compose(scene.stage)) pixels += r.area();
+    }
+    state.counters["damaged_px"] =
+        benchmark::Counter(double(pixels), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(OneSpriteMoved)->Unit(benchmark::kMicrosecond);
+
+void UnchangedFrame(benchmark::State& state) {
+    BusyScene scene;
+    kit::FrameComposer composer;
+    composer.compose(scene.stage);
+    size_t damaged = 0;
+    for (auto _ : state) damaged += composer.compose(scene.stage).size();
+    state.counters["damaged_rects"] = double(damaged);
+}
+BENCHMARK(UnchangedFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

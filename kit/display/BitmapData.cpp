@@ -1,0 +1,307 @@
+#include "kit/display/BitmapData.h"
+
+#include <cairo.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "kit/base/Trace.h"
+#include "kit/display/ImageDecoder.h"
+#include "kit/display/PixelMath.h"
+
+namespace kit {
+namespace {
+
+// Versions are unique across all bitmaps, so a renderer that remembers (address, version) is
+// never fooled by a new bitmap that happens to reuse a freed one's address.
+uint64_t nextVersion() {
+    static std::atomic<uint64_t> counter{1};
+    return ++counter;
+}
+
+// Files shipped with the program are trusted further than downloads, but not without bound.
+constexpr ImageLimits kFileLimits{16384, 16384};
+
+// Reads a whole file; false when it cannot be opened or read (a folder, say).
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    uint8_t chunk[1 << 16];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.insert(out.end(), chunk, chunk + n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+};
+
+int roundToInt(double v) {
+    if (!(v > -1e9)) return -1000000000;
+    if (!(v < 1e9)) return 1000000000;
+    return static_cast<int>(std::lround(v));
+}
+
+// A rectangle given in fractional coordinates, snapped to whole pixels edge by edge.
+PixelRect snap(const Rectangle& r) {
+    if (r.isEmpty()) return {};
+    int l = roundToInt(r.x), t = roundToInt(r.y);
+    int rr = roundToInt(r.x + r.width), b = roundToInt(r.y + r.height);
+    return {l, t, rr - l, b - t};
+}
+
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    int l = std::max(a.x, b.x), t = std::max(a.y, b.y);
+    int r = std::min(a.x + a.width, b.x + b.width), bt = std::min(a.y + a.height, b.y + b.height);
+    if (r <= l || bt <= t) return {};
+    return {l, t, r - l, bt - t};
+}
+
+uint32_t* row(cairo_surface_t* s, int y) {
+    return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) +
+                                       static_cast<ptrdiff_t>(y) *
+                                           cairo_image_surface_get_stride(s));
+}
+
+// The part of a copy that both bitmaps can take: the source rectangle clipped to the source,
+// then its image at the destination clipped to the destination.
+struct CopyArea {
+    PixelRect src;
+    int dx = 0, dy = 0;
+    bool isEmpty() const { return src.isEmpty(); }
+};
+
+CopyArea copyArea(int srcW, int srcH, const Rectangle& sourceRect, int dstW, int dstH,
+                  const Point& destPoint) {
+    PixelRect requested = snap(sourceRect);
+    PixelRect src = intersect(requested, {0, 0, srcW, srcH});
+    if (src.isEmpty()) return {};
+    int dx = roundToInt(destPoint.x) + (src.x - requested.x);
+    int dy = roundToInt(destPoint.y) + (src.y - requested.y);
+    PixelRect dst = intersect({dx, dy, src.width, src.height}, {0, 0, dstW, dstH});
+    if (dst.isEmpty()) return {};
+    src.x += dst.x - dx;
+    src.y += dst.y - dy;
+    src.width = dst.width;
+    src.height = dst.height;
+    return {src, dst.x, dst.y};
+}
+
+int channelShift(int channel) {
+    switch (channel) {
+        case BitmapDataChannel::RED:
+            return 16;
+        case BitmapDataChannel::GREEN:
+            return 8;
+        case BitmapDataChannel::BLUE:
+            return 0;
+        case BitmapDataChannel::ALPHA:
+            return 24;
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
+
+BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
+    : transparent_(transparent), version_(nextVersion()) {
+    if (width < 1 || height < 1) return;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        // Too large for the back end: behave as no pixels rather than fail.
+        cairo_surface_destroy(s);
+        trace("BitmapData: cannot make " + std::to_string(width) + "x" + std::to_string(height) +
+              " pixels");
+        return;
+    }
+    if (!transparent) fillColor |= 0xFF000000u;
+    uint32_t fill = pixel::premultiply(fillColor);
+    for (int y = 0; y < height; ++y) {
+        uint32_t* r = row(s, y);
+        std::fill(r, r + width, fill);
+    }
+    cairo_surface_mark_dirty(s);
+    surface_ = s;
+}
+
+BitmapData::BitmapData(cairo_surface_t* adopted, bool transparent)
+    : surface_(adopted), transparent_(transparent), version_(nextVersion()) {}
+
+BitmapData::~BitmapData() {
+    cache_.reset();  // derived pixels may view this memory
+    if (surface_) cairo_surface_destroy(surface_);
+}
+
+std::shared_ptr<BitmapData> BitmapData::load(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(path, bytes)) {
+        trace("cannot read image \"" + path + "\"");
+        return nullptr;
+    }
+    image::Decoded d = image::decode(bytes.data(), bytes.size(), kFileLimits);
+    if (!d.surface) {
+        trace("cannot decode image \"" + path + "\": " + d.error);
+        return nullptr;
+    }
+    return std::shared_ptr<BitmapData>(new BitmapData(d.surface, true));
+}
+
+std::shared_ptr<BitmapData> BitmapData::decode(const uint8_t* data, size_t size,
+                                               const ImageLimits& limits) {
+    image::Decoded d = image::decode(data, size, limits);
+    if (!d.surface) return nullptr;
+    return std::shared_ptr<BitmapData>(new BitmapData(d.surface, true));
+}
+
+int BitmapData::width() const {
+    return surface_ ? cairo_image_surface_get_width(surface_) : 0;
+}
+
+int BitmapData::height() const {
+    return surface_ ? cairo_image_surface_get_height(surface_) : 0;
+}
+
+void BitmapData::dispose() {
+    if (!surface_) return;
+    markChanged();  // drops derived pixels, which may view this memory, first
+    cairo_surface_destroy(surface_);
+    surface_ = nullptr;
+}
+
+void BitmapData::markChanged() {
+    version_ = nextVersion();
+    cache_.reset();
+    cacheVersion_ = 0;
+}
+
+void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect,
+                            const Point& destPoint, const BitmapData* alphaBitmap,
+                            const Point* alphaPoint, bool mergeAlpha) {
+    if (!surface_ || !source.surface_) return;
+    CopyArea area =
+        copyArea(source.width(), source.height(), sourceRect, width(), height(), destPoint);
+    if (area.isEmpty()) return;
+    cairo_surface_flush(source.surface_);
+    cairo_surface_flush(surface_);
+
+    // Gather the source rows first: the source may be this very bitmap, overlapping the target.
+    const int w = area.src.width, h = area.src.height;
+    std::vector<uint32_t> src(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&src[static_cast<size_t>(y) * w],
+                    row(source.surface_, area.src.y + y) + area.src.x, static_cast<size_t>(w) * 4);
+
+    if (alphaBitmap) {
+        // The alpha bitmap's alpha, placed at alphaPoint relative to the source rectangle, scales
+        // the source; where it does not reach, the source counts as transparent.
+        cairo_surface_t* as = alphaBitmap->surface_;
+        int ax = alphaPoint ? roundToInt(alphaPoint->x) : 0;
+        int ay = alphaPoint ? roundToInt(alphaPoint->y) : 0;
+        int aw = alphaBitmap->width(), ah = alphaBitmap->height();
+        if (as) cairo_surface_flush(as);
+        PixelRect requested = snap(sourceRect);
+        for (int y = 0; y < h; ++y) {
+            int sy = ay + area.src.y - requested.y + y;
+            for (int x = 0; x < w; ++x) {
+                int sx = ax + area.src.x - requested.x + x;
+                uint32_t a = (as && sx >= 0 && sy >= 0 && sx < aw && sy < ah)
+                                 ? pixel::alphaOf(row(as, sy)[sx])
+                                 : 0;
+                uint32_t& p = src[static_cast<size_t>(y) * w + x];
+                p = pixel::pack(
+                    pixel::mul255(pixel::alphaOf(p), a), pixel::mul255(pixel::redOf(p), a),
+                    pixel::mul255(pixel::greenOf(p), a), pixel::mul255(pixel::blueOf(p), a));
+            }
+        }
+    }
+
+    for (int y = 0; y < h; ++y) {
+        uint32_t* d = row(surface_, area.dy + y) + area.dx;
+        const uint32_t* s = &src[static_cast<size_t>(y) * w];
+        if (!mergeAlpha) {
+            if (transparent_) {
+                std::memcpy(d, s, static_cast<size_t>(w) * 4);
+            } else {
+                // An opaque bitmap keeps no alpha: the colour lands fully opaque.
+                for (int x = 0; x < w; ++x) d[x] = pixel::unpremultiply(s[x]) | 0xFF000000u;
+            }
+            continue;
+        }
+        for (int x = 0; x < w; ++x) {
+            // Source over destination, premultiplied.
+            uint32_t sp = s[x], dp = d[x];
+            uint32_t inv = 255 - pixel::alphaOf(sp);
+            d[x] = pixel::pack(pixel::alphaOf(sp) + pixel::mul255(pixel::alphaOf(dp), inv),
+                               pixel::redOf(sp) + pixel::mul255(pixel::redOf(dp), inv),
+                               pixel::greenOf(sp) + pixel::mul255(pixel::greenOf(dp), inv),
+                               pixel::blueOf(sp) + pixel::mul255(pixel::blueOf(dp), inv));
+        }
+    }
+    cairo_surface_mark_dirty(surface_);
+    markChanged();
+}
+
+void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRect,
+                             const Point& destPoint, int sourceChannel, int destChannel) {
+    if (!surface_ || !source.surface_) return;
+    int from = channelShift(sourceChannel), to = channelShift(destChannel);
+    if (from < 0 || to < 0) return;
+    if (to == 24 && !transparent_) return;  // an opaque bitmap has no alpha to set
+    CopyArea area =
+        copyArea(source.width(), source.height(), sourceRect, width(), height(), destPoint);
+    if (area.isEmpty()) return;
+    cairo_surface_flush(source.surface_);
+    cairo_surface_flush(surface_);
+    const int w = area.src.width, h = area.src.height;
+    std::vector<uint32_t> values(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* s = row(source.surface_, area.src.y + y) + area.src.x;
+        for (int x = 0; x < w; ++x)
+            values[static_cast<size_t>(y) * w + x] = (pixel::unpremultiply(s[x]) >> from) & 0xFF;
+    }
+    for (int y = 0; y < h; ++y) {
+        uint32_t* d = row(surface_, area.dy + y) + area.dx;
+        for (int x = 0; x < w; ++x) {
+            uint32_t plain = pixel::unpremultiply(d[x]);
+            plain = (plain & ~(0xFFu << to)) | (values[static_cast<size_t>(y) * w + x] << to);
+            d[x] = pixel::premultiply(plain);
+        }
+    }
+    cairo_surface_mark_dirty(surface_);
+    markChanged();
+}
+
+uint32_t BitmapData::getPixel32(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= width() || y >= height()) return 0;
+    cairo_surface_flush(surface_);
+    return pixel::unpremultiply(row(surface_, y)[x]);
+}
+
+std::vector<uint8_t> BitmapData::getPixels(const Rectangle& rect) const {
+    std::vector<uint8_t> out;
+    if (!surface_) return out;
+    PixelRect r = intersect(snap(rect), {0, 0, width(), height()});
+    if (r.isEmpty()) return out;
+    cairo_surface_flush(surface_);
+    out.resize(static_cast<size_t>(r.width) * r.height * 4);
+    uint8_t* o = out.data();
+    for (int y = r.y; y < r.y + r.height; ++y) {
+        const uint32_t* s = row(surface_, y) + r.x;
+        for (int x = 0; x < r.width; ++x) {
+            uint32_t p = pixel::unpremultiply(s[x]);
+            *o++ = static_cast<uint8_t>(pixel::alphaOf(p));
+            *o++ = static_cast<uint8_t>(pixel::redOf(p));
+            *o++ = static_cast<uint8_t>(pixel::greenOf(p));
+            *o++ = static_cast<uint8_t>(pixel::blueOf(p));
+        }
+    }
+    return out;
+}
+
+}  // namespace kit

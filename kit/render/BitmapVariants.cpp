@@ -1,0 +1,226 @@
+#include "kit/render/BitmapVariants.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "kit/display/PixelMath.h"
+#include "kit/render/ColorMath.h"
+
+namespace kit::render {
+namespace {
+
+uint32_t* row(cairo_surface_t* s, int y) {
+    return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) +
+                                       static_cast<ptrdiff_t>(y) *
+                                           cairo_image_surface_get_stride(s));
+}
+
+// A new surface of the source's size whose pixels are f(source pixel), or mirrored left to
+// right when `mirror` is set. Null when memory runs out.
+template <class F>
+cairo_surface_t* derive(cairo_surface_t* src, bool mirror, F f) {
+    int w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(out);
+        return nullptr;
+    }
+    cairo_surface_flush(src);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* s = row(src, y);
+        uint32_t* d = row(out, y);
+        if (mirror)
+            for (int x = 0; x < w; ++x) d[x] = f(s[w - 1 - x]);
+        else
+            for (int x = 0; x < w; ++x) d[x] = f(s[x]);
+    }
+    cairo_surface_mark_dirty(out);
+    return out;
+}
+
+void destroy(cairo_surface_t*& s) {
+    if (s) cairo_surface_destroy(s);
+    s = nullptr;
+}
+
+}  // namespace
+
+void BitmapVariants::Pair::reset() {
+    destroy(upright);
+    destroy(mirrored);
+}
+
+BitmapVariants::~BitmapVariants() {
+    destroy(mirroredPlain_);
+    destroy(opaqueView_);
+    silhouette_.reset();
+    shadowed_.reset();
+    tinted_.reset();
+}
+
+BitmapVariants& BitmapVariants::of(const BitmapData& data) {
+    uint64_t version = 0;
+    auto* cache = dynamic_cast<BitmapVariants*>(data.derivedCache(version));
+    if (!cache || version != data.version()) {
+        cache = new BitmapVariants(data.surface());
+        data.setDerivedCache(std::unique_ptr<BitmapData::DerivedCache>(cache));
+    }
+    return *cache;
+}
+
+cairo_surface_t* BitmapVariants::plain(bool mirrored) {
+    if (!mirrored) {
+        if (!opaque()) return source_;
+        if (!opaqueView_) {
+            cairo_surface_flush(source_);
+            opaqueView_ = cairo_image_surface_create_for_data(
+                cairo_image_surface_get_data(source_), CAIRO_FORMAT_RGB24,
+                cairo_image_surface_get_width(source_), cairo_image_surface_get_height(source_),
+                cairo_image_surface_get_stride(source_));
+            if (cairo_surface_status(opaqueView_) != CAIRO_STATUS_SUCCESS) {
+                destroy(opaqueView_);
+                return source_;
+            }
+        }
+        return opaqueView_;
+    }
+    if (!mirroredPlain_) mirroredPlain_ = derive(source_, true, [](uint32_t p) { return p; });
+    return mirroredPlain_;
+}
+
+cairo_surface_t* BitmapVariants::pick(Pair& pair, bool mirrored) {
+    cairo_surface_t*& slot = mirrored ? pair.mirrored : pair.upright;
+    if (!slot && mirrored && pair.upright)
+        slot = derive(pair.upright, true, [](uint32_t p) { return p; });
+    return slot;
+}
+
+cairo_surface_t* BitmapVariants::silhouette(uint32_t color, double alpha, bool mirrored) {
+    if (silhouette_.upright && (silhouetteColor_ != color || silhouetteAlpha_ != alpha))
+        silhouette_.reset();
+    if (!silhouette_.upright) {
+        silhouetteColor_ = color;
+        silhouetteAlpha_ = alpha;
+        uint32_t r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
+        uint32_t scale = color::clampByte(alpha * 255);
+        silhouette_.upright = derive(source_, false, [r, g, b, scale](uint32_t p) {
+            uint32_t a = pixel::mul255(pixel::alphaOf(p), scale);
+            return pixel::pack(a, pixel::mul255(r, a), pixel::mul255(g, a), pixel::mul255(b, a));
+        });
+    }
+    return pick(silhouette_, mirrored);
+}
+
+cairo_surface_t* BitmapVariants::withShadow(int dx, int dy, uint32_t color, double alpha,
+                                            bool mirrored) {
+    uint8_t shadowAlpha = color::clampByte(alpha * 255);
+    if (shadowed_.upright && (shadowDx_ != dx || shadowDy_ != dy || shadowColor_ != color ||
+                              shadowAlpha_ != shadowAlpha))
+        shadowed_.reset();
+    if (!shadowed_.upright) {
+        int w = cairo_image_surface_get_width(source_), h = cairo_image_surface_get_height(source_);
+        cairo_surface_t* out =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w + std::abs(dx), h + std::abs(dy));
+        if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(out);
+            return nullptr;
+        }
+        shadowDx_ = dx;
+        shadowDy_ = dy;
+        shadowColor_ = color;
+        shadowAlpha_ = shadowAlpha;
+        cairo_surface_flush(source_);
+        cairo_surface_flush(out);
+        uint32_t r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
+        int sx = std::max(dx, 0), sy = std::max(dy, 0);    // where the shadow lands
+        int ix = std::max(-dx, 0), iy = std::max(-dy, 0);  // where the pixels land
+        for (int y = 0; y < h; ++y) {
+            const uint32_t* s = row(source_, y);
+            uint32_t* d = row(out, sy + y) + sx;
+            for (int x = 0; x < w; ++x) {
+                uint32_t a = pixel::mul255(pixel::alphaOf(s[x]), shadowAlpha);
+                d[x] =
+                    pixel::pack(a, pixel::mul255(r, a), pixel::mul255(g, a), pixel::mul255(b, a));
+            }
+        }
+        for (int y = 0; y < h; ++y) {
+            const uint32_t* s = row(source_, y);
+            uint32_t* d = row(out, iy + y) + ix;
+            for (int x = 0; x < w; ++x) {
+                uint32_t sp = s[x], dp = d[x];
+                uint32_t inv = 255 - pixel::alphaOf(sp);
+                d[x] = pixel::pack(pixel::alphaOf(sp) + pixel::mul255(pixel::alphaOf(dp), inv),
+                                   pixel::redOf(sp) + pixel::mul255(pixel::redOf(dp), inv),
+                                   pixel::greenOf(sp) + pixel::mul255(pixel::greenOf(dp), inv),
+                                   pixel::blueOf(sp) + pixel::mul255(pixel::blueOf(dp), inv));
+            }
+        }
+        cairo_surface_mark_dirty(out);
+        shadowed_.upright = out;
+    }
+    return pick(shadowed_, mirrored);
+}
+
+cairo_surface_t* BitmapVariants::tinted(const ColorTransform& ct, bool mirrored) {
+    if (tinted_.upright && !(tint_ == ct)) tinted_.reset();
+    if (!tinted_.upright) {
+        tint_ = ct;
+        tinted_.upright = derive(source_, false, [&ct](uint32_t p) {
+            uint32_t u = pixel::unpremultiply(p);
+            uint32_t a = color::clampByte(pixel::alphaOf(u) * ct.alphaMultiplier + ct.alphaOffset);
+            uint32_t r = color::clampByte(pixel::redOf(u) * ct.redMultiplier + ct.redOffset);
+            uint32_t g = color::clampByte(pixel::greenOf(u) * ct.greenMultiplier + ct.greenOffset);
+            uint32_t b = color::clampByte(pixel::blueOf(u) * ct.blueMultiplier + ct.blueOffset);
+            return pixel::premultiply(pixel::pack(a, r, g, b));
+        });
+    }
+    return pick(tinted_, mirrored);
+}
+
+bool BitmapVariants::opaque() {
+    if (opaque_ < 0) {
+        cairo_surface_flush(source_);
+        int w = cairo_image_surface_get_width(source_), h = cairo_image_surface_get_height(source_);
+        opaque_ = 1;
+        for (int y = 0; y < h && opaque_; ++y) {
+            const uint32_t* s = row(source_, y);
+            for (int x = 0; x < w; ++x)
+                if (pixel::alphaOf(s[x]) != 255) {
+                    opaque_ = 0;
+                    break;
+                }
+        }
+    }
+    return opaque_ == 1;
+}
+
+}  // namespace kit::render
+
+namespace kit::render {
+
+const IntRect& BitmapVariants::content() {
+    if (contentKnown_) return content_;
+    contentKnown_ = true;
+    cairo_surface_flush(source_);
+    int w = cairo_image_surface_get_width(source_), h = cairo_image_surface_get_height(source_);
+    int left = w, right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* s = row(source_, y);
+        int x = 0;
+        while (x < w && pixel::alphaOf(s[x]) == 0) ++x;
+        if (x == w) continue;
+        int last = w - 1;
+        while (pixel::alphaOf(s[last]) == 0) --last;
+        if (top < 0) top = y;
+        bottom = y;
+        left = std::min(left, x);
+        right = std::max(right, last);
+    }
+    if (top >= 0) content_ = {left, top, right - left + 1, bottom - top + 1};
+    return content_;
+}
+
+}  // namespace kit::render

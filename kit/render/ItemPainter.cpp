@@ -1,0 +1,245 @@
+#include "kit/render/ItemPainter.h"
+
+#include <cmath>
+
+#include "kit/display/BitmapData.h"
+#include "kit/display/Graphics.h"
+#include "kit/render/BitmapVariants.h"
+#include "kit/render/ColorMath.h"
+#include "kit/render/MatrixLimits.h"
+
+namespace kit::render {
+namespace {
+
+cairo_matrix_t toCairo(const Matrix& m) {
+    cairo_matrix_t cm;
+    cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    return cm;
+}
+
+// A rounded rectangle whose corners are quarter ellipses of the given radii.
+void roundRectPath(cairo_t* cr, const Rectangle& r, double rx, double ry) {
+    const double kappa = 0.5522847498307936;  // Bezier handle length of a quarter circle
+    double l = r.x, t = r.y, rt = r.right(), b = r.bottom();
+    double kx = rx * kappa, ky = ry * kappa;
+    cairo_move_to(cr, l + rx, t);
+    cairo_line_to(cr, rt - rx, t);
+    cairo_curve_to(cr, rt - rx + kx, t, rt, t + ry - ky, rt, t + ry);
+    cairo_line_to(cr, rt, b - ry);
+    cairo_curve_to(cr, rt, b - ry + ky, rt - rx + kx, b, rt - rx, b);
+    cairo_line_to(cr, l + rx, b);
+    cairo_curve_to(cr, l + rx - kx, b, l, b - ry + ky, l, b - ry);
+    cairo_line_to(cr, l, t + ry);
+    cairo_curve_to(cr, l, t + ry - ky, l + rx - kx, t, l + rx, t);
+    cairo_close_path(cr);
+}
+
+bool isFinite(const Rectangle& r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) &&
+           std::isfinite(r.height);
+}
+
+// cairo keeps coordinates in 24.8 fixed point, which wraps around beyond about 8 million
+// pixels. A plain rectangle reaching that far is cut down to what can show; its edges there
+// are never seen.
+Rectangle withinReach(const Rectangle& r, const Matrix& m) {
+    constexpr double kReach = 1 << 20;
+    Matrix inverse;
+    if (m.b != 0 || m.c != 0 || !m.invert(inverse)) return r;
+    Rectangle reach = inverse.apply(Rectangle(-kReach, -kReach, 2 * kReach, 2 * kReach));
+    return r.intersected(reach);
+}
+
+void paintGraphics(cairo_t* cr, const RenderItem& item) {
+    const ColorTransform& ct = item.color;
+    cairo_matrix_t m = toCairo(item.matrix);
+    cairo_set_matrix(cr, &m);
+    for (const auto& f : item.graphics->fills()) {
+        Rectangle r = f.rect;
+        if (!(f.alpha > 0) || r.isEmpty() || !isFinite(r)) continue;
+        if (f.kind == Graphics::Fill::Kind::Rect) r = withinReach(r, item.matrix);
+        if (r.isEmpty()) continue;
+        double a = (f.alpha * 255 * ct.alphaMultiplier + ct.alphaOffset) / 255;
+        if (!(a > 0)) continue;
+        double red = color::clampByte(((f.color >> 16) & 0xFF) * ct.redMultiplier + ct.redOffset);
+        double green =
+            color::clampByte(((f.color >> 8) & 0xFF) * ct.greenMultiplier + ct.greenOffset);
+        double blue = color::clampByte((f.color & 0xFF) * ct.blueMultiplier + ct.blueOffset);
+        cairo_set_source_rgba(cr, red / 255, green / 255, blue / 255, std::min(a, 1.0));
+        // The ellipse sizes are corner diameters.
+        double rx = std::min(f.ellipseWidth / 2, r.width / 2);
+        double ry = std::min(f.ellipseHeight / 2, r.height / 2);
+        if (f.kind == Graphics::Fill::Kind::RoundRect && rx > 0 && ry > 0 && std::isfinite(rx) &&
+            std::isfinite(ry))
+            roundRectPath(cr, r, rx, ry);
+        else
+            cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        cairo_fill(cr);
+    }
+    cairo_identity_matrix(cr);
+}
+
+// A transform that flips x only, which a mirrored copy undoes.
+bool isMirror(const Matrix& m) {
+    return m.a < 0 && m.b == 0 && m.c == 0;
+}
+
+// Paints `surface`, whose pixel (0, 0) sits at the origin of `m`, at a constant alpha.
+void paintSurface(cairo_t* cr, cairo_surface_t* surface, const Matrix& m, double alpha,
+                  bool smoothing) {
+    if (!surface || !(alpha > 0)) return;
+    cairo_matrix_t cm = toCairo(m);
+    cairo_set_matrix(cr, &cm);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr),
+                             smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+    if (alpha >= 1)
+        cairo_paint(cr);
+    else
+        cairo_paint_with_alpha(cr, alpha);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);  // let go of the surface
+    cairo_identity_matrix(cr);
+}
+
+// The matrix for drawing a `width` pixels wide picture that `m` mirrors as its mirrored copy,
+// with a positive scale: x' = a x + tx equals (-a) x_m + (tx + a w) where x_m = w - x.
+Matrix unmirrored(Matrix m, int width) {
+    m.tx += m.a * width;
+    m.a = -m.a;
+    return m;
+}
+
+void paintBitmap(cairo_t* cr, const RenderItem& item) {
+    BitmapVariants& variants = BitmapVariants::of(*item.bitmap);
+    const ColorTransform& ct = item.color;
+    bool mirrored = isMirror(item.matrix);
+    Matrix m = mirrored ? unmirrored(item.matrix, item.bitmap->width()) : item.matrix;
+    double alpha = 1;
+    cairo_surface_t* surface = nullptr;
+    switch (color::modeOf(ct)) {
+        case color::Mode::Plain:
+            alpha = ct.alphaMultiplier;
+            surface = variants.plain(mirrored);
+            break;
+        case color::Mode::Silhouette:
+            surface = variants.silhouette(color::silhouetteColor(ct), ct.alphaMultiplier, mirrored);
+            break;
+        case color::Mode::Tinted: {
+            // A plain alpha multiplier is left to the paint, so a fade does not rebuild pixels.
+            ColorTransform key = ct;
+            if (ct.alphaOffset == 0 && ct.alphaMultiplier >= 0 && ct.alphaMultiplier <= 1) {
+                alpha = ct.alphaMultiplier;
+                key.alphaMultiplier = 1;
+            }
+            surface = variants.tinted(key, mirrored);
+            break;
+        }
+    }
+    paintSurface(cr, surface, m, alpha, item.smoothing);
+}
+
+// A bitmap drawn right after its own silhouette, shifted by whole pixels of the bitmap and
+// otherwise placed alike (a drop shadow): the two can be painted as one picture. The image must
+// be fully opaque in its alpha multiplier, or its shadow would show through it differently.
+bool isShadowPair(const RenderItem& shadow, const RenderItem& image, int& dx, int& dy) {
+    if (shadow.kind != RenderItem::Kind::Bitmap || image.kind != RenderItem::Kind::Bitmap ||
+        shadow.bitmap != image.bitmap || shadow.bitmapVersion != image.bitmapVersion ||
+        shadow.smoothing != image.smoothing || !shadow.bitmap || !shadow.bitmap->hasPixels())
+        return false;
+    const Matrix &s = shadow.matrix, &i = image.matrix;
+    if (s.a != i.a || s.b != 0 || s.c != 0 || s.d != i.d || i.b != 0 || i.c != 0) return false;
+    if (color::modeOf(shadow.color) != color::Mode::Silhouette ||
+        color::modeOf(image.color) != color::Mode::Plain || image.color.alphaMultiplier != 1)
+        return false;
+    double fx = (s.tx - i.tx) / i.a, fy = (s.ty - i.ty) / i.d;
+    constexpr double kMaxShift = 32;
+    if (!(std::fabs(fx) <= kMaxShift && std::fabs(fy) <= kMaxShift)) return false;
+    dx = static_cast<int>(std::lround(fx));
+    dy = static_cast<int>(std::lround(fy));
+    return std::fabs(fx - dx) < 1e-9 && std::fabs(fy - dy) < 1e-9;
+}
+
+void paintShadowPair(cairo_t* cr, const RenderItem& shadow, const RenderItem& image, int dx,
+                     int dy) {
+    BitmapVariants& variants = BitmapVariants::of(*image.bitmap);
+    bool mirrored = isMirror(image.matrix);
+    cairo_surface_t* surface = variants.withShadow(dx, dy, color::silhouetteColor(shadow.color),
+                                                   shadow.color.alphaMultiplier, mirrored);
+    if (!surface) {
+        paintBitmap(cr, shadow);
+        paintBitmap(cr, image);
+        return;
+    }
+    Matrix m = image.matrix;
+    m.tx += m.a * std::min(dx, 0);
+    m.ty += m.d * std::min(dy, 0);
+    if (mirrored) m = unmirrored(m, cairo_image_surface_get_width(surface));
+    paintSurface(cr, surface, m, 1, image.smoothing);
+}
+
+bool isWhole(double v) {
+    return v == std::floor(v);
+}
+int toInt(double v) {
+    return static_cast<int>(v > -1e9 ? (v < 1e9 ? v : 1e9) : -1e9);
+}
+
+}  // namespace
+
+void paintItems(cairo_t* cr, const RenderItem* items, size_t count, const IntRect* area) {
+    for (size_t i = 0; i < count; ++i) {
+        const RenderItem& item = items[i];
+        int dx = 0, dy = 0;
+        bool pair = i + 1 < count && isShadowPair(item, items[i + 1], dx, dy) &&
+                    isDrawable(item.matrix) && isDrawable(items[i + 1].matrix);
+        IntRect bounds = pair ? item.bounds.united(items[i + 1].bounds) : item.bounds;
+        // Bitmaps are clipped to their non-transparent part: the rest would only cost time.
+        if (area) bounds = bounds.intersected(*area);
+        if (!bounds.isEmpty()) {
+            cairo_save(cr);
+            cairo_rectangle(cr, bounds.x, bounds.y, bounds.width, bounds.height);
+            cairo_clip(cr);
+            if (pair)
+                paintShadowPair(cr, item, items[i + 1], dx, dy);
+            else
+                paintItem(cr, item);
+            cairo_restore(cr);
+        }
+        if (pair) ++i;
+    }
+}
+
+void paintItem(cairo_t* cr, const RenderItem& item) {
+    if (!isDrawable(item.matrix)) return;
+    if (item.kind == RenderItem::Kind::Graphics) {
+        if (item.graphics) paintGraphics(cr, item);
+    } else if (item.bitmap && item.bitmap->hasPixels()) {
+        paintBitmap(cr, item);
+    }
+}
+
+bool coversOpaquely(const RenderItem& item, const IntRect& area) {
+    if (item.kind != RenderItem::Kind::Bitmap || !item.bitmap || !item.bitmap->hasPixels())
+        return false;
+    const Matrix& m = item.matrix;
+    if (m.b != 0 || m.c != 0 || color::modeOf(item.color) != color::Mode::Plain ||
+        item.color.alphaMultiplier < 1)
+        return false;
+    double w = item.bitmap->width(), h = item.bitmap->height();
+    IntRect covered;
+    if (m.a == 1 && m.d == 1 && isWhole(m.tx) && isWhole(m.ty)) {
+        // Copied pixel for pixel.
+        covered = {toInt(m.tx), toInt(m.ty), int(w), int(h)};
+    } else {
+        // Scaled: edge pixels blend with the transparent outside, so only pixels whose centres
+        // sample the inside half a pixel in from the edge count.
+        Rectangle inner = m.apply(Rectangle(0.5, 0.5, w - 1, h - 1));
+        int l = toInt(std::ceil(inner.x)), t = toInt(std::ceil(inner.y));
+        int r = toInt(std::floor(inner.right())), b = toInt(std::floor(inner.bottom()));
+        covered = {l, t, r - l, b - t};
+    }
+    if (!covered.contains(area)) return false;
+    return BitmapVariants::of(*item.bitmap).opaque();
+}
+
+}  // namespace kit::render

@@ -1,0 +1,247 @@
+// The frame composer: what it paints and, above all, what it leaves alone.
+#include "kit/render/FrameComposer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+
+#include "SceneHelpers.h"
+#include "kit/display/Stage.h"
+#include "support/BitmapPixels.h"
+
+using namespace kit;
+
+namespace {
+
+uint32_t pixelAt(const FrameComposer& c, int x, int y) {
+    uint32_t p;
+    std::memcpy(&p, c.pixels() + y * c.stride() + x * 4, 4);
+    return p;
+}
+
+void setPixelAt(FrameComposer& c, int x, int y, uint32_t p) {
+    std::memcpy(c.pixels() + y * c.stride() + x * 4, &p, 4);
+}
+
+// Whether `c` holds exactly what a composer starting from nothing draws for `stage`.
+::testing::AssertionResult matchesFreshFrame(const FrameComposer& c, const Stage& stage) {
+    FrameComposer fresh;
+    fresh.compose(stage);
+    if (fresh.width() != c.width() || fresh.height() != c.height())
+        return ::testing::AssertionFailure() << "size differs";
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x)
+            if (pixelAt(c, x, y) != pixelAt(fresh, x, y))
+                return ::testing::AssertionFailure()
+                       << "pixel " << x << "," << y << " is " << pixels::hex(pixelAt(c, x, y))
+                       << ", a full repaint gives " << pixels::hex(pixelAt(fresh, x, y));
+    return ::testing::AssertionSuccess();
+}
+
+IntRect unionOf(const std::vector<IntRect>& rects) {
+    IntRect all;
+    for (const IntRect& r : rects) all = all.united(r);
+    return all;
+}
+
+// A small busy scene: an opaque background, overlapping translucent, scaled, mirrored and
+// shadowed objects, and a strip of plates.
+struct Scene {
+    Stage stage{64, 48};
+    std::shared_ptr<Bitmap> background;
+    std::shared_ptr<Sprite> fish, crab, strip;
+    std::shared_ptr<Bitmap> fishImage, fishShadow;
+    std::shared_ptr<BitmapData> fishPixels =
+        pixels::bitmap(4, 3,
+                       {0, 0xFFFF8000, 0xFFFF8000, 0, 0xFFFF8000, 0xFF000000, 0xFFFF8000,
+                        0x80FF8000, 0, 0xFFFF8000, 0xFFFF8000, 0});
+    std::shared_ptr<BitmapData> crabPixels = pixels::filled(5, 4, 0xC0E02020);
+
+    Scene() {
+        auto sea = std::make_shared<BitmapData>(64, 48, false, 0xFF2060A0);
+        sea->copyPixels(*pixels::filled(64, 8, 0xFFC0A060), {0, 0, 64, 8}, {0, 40});
+        background = scene::bitmap(sea);
+        fishShadow = scene::bitmap(fishPixels, 1, 1, true);
+        fishShadow->setColorTransform(ColorTransform(0, 0, 0, 0.4));
+        fishImage = scene::bitmap(fishPixels, 0, 0, true);
+        fish = scene::group(fishShadow, fishImage);
+        fish->setX(10.5);
+        fish->setY(8.25);
+        fish->setScaleX(-2.5);
+        fish->setScaleY(2.5);
+        crab = scene::group(scene::bitmap(crabPixels));
+        crab->setX(14);
+        crab->setY(12);
+        crab->setScaleX(2);
+        crab->setScaleY(2);
+        strip = scene::group(scene::rect(0, 0, 64, 10, 0xFFFFFF, 0.65));
+        strip->setY(38);
+        auto plate = scene::rect(0, 0, 0, 0, 0);
+        plate->graphics().clear();
+        plate->graphics().beginFill(0xFFFFFF, 0.35);
+        plate->graphics().drawRoundRect(2, 1, 12, 8, 6, 6);
+        plate->graphics().endFill();
+        strip->addChild(plate);
+        stage.addChild(background);
+        stage.addChild(fish);
+        stage.addChild(crab);
+        stage.addChild(strip);
+    }
+};
+
+}  // namespace
+
+TEST(FrameComposer, ClearsToTheStageColour) {
+    Stage stage(4, 3);
+    FrameComposer composer;
+    auto damage = composer.compose(stage);
+    EXPECT_EQ(composer.width(), 4);
+    EXPECT_EQ(composer.height(), 3);
+    EXPECT_EQ(damage, std::vector<IntRect>({{0, 0, 4, 3}}));
+    EXPECT_EQ(pixelAt(composer, 3, 2), 0xFFFFFFFFu);
+
+    stage.setColor(0x102030);
+    EXPECT_EQ(composer.compose(stage), std::vector<IntRect>({{0, 0, 4, 3}}));
+    EXPECT_EQ(pixelAt(composer, 0, 0), 0xFF102030u);
+}
+
+TEST(FrameComposer, AnUnchangedFrameIsNotComposed) {
+    Scene s;
+    FrameComposer composer;
+    composer.compose(s.stage);
+    setPixelAt(composer, 12, 12, 0xFF123456);  // any repaint would overwrite it
+    EXPECT_TRUE(composer.compose(s.stage).empty());
+    EXPECT_TRUE(composer.compose(s.stage).empty());
+    EXPECT_EQ(pixelAt(composer, 12, 12), 0xFF123456u);
+}
+
+TEST(FrameComposer, OneMovedObjectRepaintsOnlyItsOldAndNewPlace) {
+    Scene s;
+    FrameComposer composer;
+    composer.compose(s.stage);
+    setPixelAt(composer, 60, 2, 0xFF123456);  // far from the crab
+    IntRect before{14, 12, 10, 8};            // 5x4 pixels at scale 2
+    s.crab->setX(20.5);
+    IntRect after{20, 12, 11, 8};
+    auto damage = composer.compose(s.stage);
+    ASSERT_FALSE(damage.empty());
+    IntRect allowed = before.united(after);
+    allowed = {allowed.x - 2, allowed.y - 2, allowed.width + 4, allowed.height + 4};
+    EXPECT_TRUE(allowed.contains(unionOf(damage)));
+    EXPECT_TRUE(unionOf(damage).contains(before.united(after)));
+    EXPECT_EQ(pixelAt(composer, 60, 2), 0xFF123456u);
+    setPixelAt(composer, 60, 2, 0xFF2060A0);
+    EXPECT_TRUE(matchesFreshFrame(composer, s.stage));
+}
+
+TEST(FrameComposer, RepaintsMatchAFullFrameAfterEveryKindOfChange) {
+    Scene s;
+    struct Change {
+        const char* what;
+        std::function<void(Scene&)> apply;
+    } changes[] = {
+        {"move", [](Scene& s) { s.fish->setX(30.75); }},
+        {"fade", [](Scene& s) { s.crab->setAlpha(0.3); }},
+        {"hide", [](Scene& s) { s.strip->setVisible(false); }},
+        {"show", [](Scene& s) { s.strip->setVisible(true); }},
+        {"lift to the top", [](Scene& s) { s.stage.addChild(s.fish); }},
+        {"put at the bottom", [](Scene& s) { s.stage.addChildAt(s.crab, 0); }},
+        {"back above the sea", [](Scene& s) { s.stage.addChild(s.crab); }},
+        {"swap pixels", [](Scene& s) { s.fishImage->setBitmapData(s.crabPixels); }},
+        {"swap back", [](Scene& s) { s.fishImage->setBitmapData(s.fishPixels); }},
+        {"shadow colour",
+         [](Scene& s) { s.fishShadow->setColorTransform(ColorTransform(0, 0, 0, 0.2)); }},
+        {"tint",
+         [](Scene& s) { s.crab->setColorTransform(ColorTransform(1, 0, 0, 1, 0, 0, 200)); }},
+        {"pixels change in place",
+         [](Scene& s) {
+             s.crabPixels->copyPixels(*pixels::filled(2, 2, 0xFF00FF00), {0, 0, 2, 2}, {1, 1});
+         }},
+        {"redraw graphics",
+         [](Scene& s) {
+             auto& g = static_cast<Shape&>(*s.strip->getChildAt(0)).graphics();
+             g.clear();
+             g.beginFill(0x000000, 0.5);
+             g.drawRect(0, 2, 64, 8);
+             g.endFill();
+         }},
+        {"collapse", [](Scene& s) { s.crab->setScaleX(0); }},
+        {"unfold", [](Scene& s) { s.crab->setScaleX(-1.5); }},
+        {"lose position", [](Scene& s) { s.fish->setY(std::numeric_limits<double>::quiet_NaN()); }},
+        {"regain position", [](Scene& s) { s.fish->setY(20); }},
+        {"remove", [](Scene& s) { s.stage.removeChild(s.crab); }},
+        {"add new",
+         [](Scene& s) { s.stage.addChildAt(scene::rect(40, 5, 9, 9, 0x00FF00, 0.5), 1); }},
+        {"dispose shown pixels", [](Scene& s) { s.fishPixels->dispose(); }},
+        {"stage colour",
+         [](Scene& s) {
+             s.stage.setColor(0x000000);
+             s.background->setVisible(false);
+         }},
+        {"nothing", [](Scene&) {}},
+    };
+    FrameComposer composer;
+    composer.compose(s.stage);
+    for (const Change& change : changes) {
+        change.apply(s);
+        composer.compose(s.stage);
+        EXPECT_TRUE(matchesFreshFrame(composer, s.stage)) << "after: " << change.what;
+    }
+}
+
+TEST(FrameComposer, ReplacingAnObjectByANewOneIsSeen) {
+    // Allocated on its own (not with make_shared), the new object is likely to get the freed
+    // one's address; it must still count as a change.
+    Stage stage(8, 8);
+    FrameComposer composer;
+    for (uint32_t colour : {0xFF0000u, 0x00FF00u, 0x0000FFu}) {
+        std::shared_ptr<Shape> square(new Shape);
+        square->graphics().beginFill(colour);
+        square->graphics().drawRect(2, 2, 4, 4);
+        stage.addChild(square);
+        square.reset();
+        composer.compose(stage);
+        EXPECT_EQ(pixelAt(composer, 3, 3), 0xFF000000u | colour);
+        stage.removeChildAt(0);
+    }
+}
+
+TEST(FrameComposer, FollowsTheStageSizeAndRepaintsAllWhenAsked) {
+    Scene s;
+    FrameComposer composer(10, 10);
+    EXPECT_EQ(composer.compose(s.stage), std::vector<IntRect>({{0, 0, 64, 48}}));
+    EXPECT_EQ(composer.width(), 64);
+    EXPECT_GE(composer.stride(), 64 * 4);
+    EXPECT_TRUE(composer.compose(s.stage).empty());
+    composer.invalidateAll();
+    EXPECT_EQ(composer.compose(s.stage), std::vector<IntRect>({{0, 0, 64, 48}}));
+    s.stage.resize(32, 16);
+    EXPECT_EQ(composer.compose(s.stage), std::vector<IntRect>({{0, 0, 32, 16}}));
+    EXPECT_TRUE(matchesFreshFrame(composer, s.stage));
+}
+
+TEST(FrameComposer, AnEmptyStageSizeComposesNothing) {
+    Stage stage(0, 0);
+    FrameComposer composer;
+    EXPECT_TRUE(composer.compose(stage).empty());
+    EXPECT_EQ(composer.pixels(), nullptr);
+}
+
+TEST(FrameComposer, AnUnusableObjectDoesNotSpoilLaterFrames) {
+    Stage stage(4, 4);
+    auto broken = scene::rect(0, std::numeric_limits<double>::quiet_NaN(), 4, 4, 0x00FF00);
+    auto marker = scene::rect(0, 0, 1, 1, 0xFF0000);
+    stage.addChild(broken);
+    stage.addChild(marker);
+    FrameComposer composer;
+    composer.compose(stage);
+    EXPECT_EQ(pixelAt(composer, 0, 0), 0xFFFF0000u);
+    EXPECT_EQ(pixelAt(composer, 2, 2), 0xFFFFFFFFu);
+    marker->setX(3);
+    composer.compose(stage);
+    EXPECT_EQ(pixelAt(composer, 3, 0), 0xFFFF0000u);
+    EXPECT_EQ(pixelAt(composer, 0, 0), 0xFFFFFFFFu);
+}
