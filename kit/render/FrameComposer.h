@@ -15,7 +15,9 @@ class Stage;
 // frame would cost milliseconds in allocation alone), repainting only what changed.
 //
 // The buffer is a cairo ARGB32 image surface of the stage's size: premultiplied, native-endian
-// 0xAARRGGBB words, `stride()` bytes per row, always fully opaque once composed.
+// 0xAARRGGBB words, `stride()` bytes per row, always fully opaque once composed. Stage pixel
+// (x, y) is the square from (x, y) to (x + 1, y + 1) of stage space; how bitmaps are sampled
+// there is described in ItemPainter.h.
 class FrameComposer {
   public:
     explicit FrameComposer(int width = 0, int height = 0);
@@ -24,7 +26,7 @@ class FrameComposer {
     FrameComposer& operator=(const FrameComposer&) = delete;
 
     // Brings the buffer up to date with the stage and returns the rectangles of stage pixels
-    // that were repainted. A frame in which nothing shows a change returns an empty list and
+    // that were repainted (a few, not overlapping, within the frame). A frame in which nothing shows a change returns an empty list and
     // leaves the buffer untouched. The buffer follows the stage's size; a new size, a new stage
     // colour or invalidateAll() repaints everything.
     std::vector<IntRect> compose(const Stage& stage);

@@ -10,9 +10,9 @@ class DisplayObject;
 
 // Draws `root` and its subtree into `cr` (source over), within the context's current clip.
 // `base` maps the root's parent space to the target's device pixels (the context's own
-// transformation is not used); with RootTransform::Ignore it maps
-// the root's own space instead, and the root's own position, scale, alpha, colour transform and
-// visibility are left out (its children's all count).
+// transformation is not used); with RootTransform::Ignore it maps the root's own space instead,
+// and the root's own position, scale, alpha, colour transform and visibility are left out (its
+// children's all count). Pixel sampling is described in ItemPainter.h.
 //
 // A container paints its own graphics first, then its children in index order. Alpha and colour
 // transforms multiply down the tree. Invisible subtrees, objects whose transform cannot be used
