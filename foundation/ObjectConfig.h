@@ -1,12 +1,13 @@
 #pragma once
-#include <optional>
 #include <string>
+
+#include "foundation/OptionalKey.h"
 
 namespace wavelorn {
 
 // One catalog entry. The five paths are always there (an empty sound or spoken name means
 // none); the other keys may be absent, and an absent key is not the same as a present empty
-// or false one, so they are optional. The read* helpers give each key's value with its default.
+// or false one. The read* helpers give each key's value with its default.
 struct ObjectConfig {
     std::string name;
     // Static object: asset id of its image. Animated object: empty.
@@ -18,24 +19,24 @@ struct ObjectConfig {
     // The spoken name, played when the object is taken from the strip.
     std::string voPath;
     // Animated object: asset id of its sprite-sheet description. Empty or absent: static.
-    std::optional<std::string> spriteSheetPath;
-    std::optional<bool> flipped;
-    std::optional<bool> disableFlip;
+    OptionalKey<std::string> spriteSheetPath;
+    OptionalKey<bool> flipped;
+    OptionalKey<bool> disableFlip;
     // Only a present false turns it off.
-    std::optional<bool> bringToFront;
-    std::optional<int> numLoops;
-    std::optional<int> pickUpOffsetX;
-    std::optional<int> pickUpOffsetY;
+    OptionalKey<bool> bringToFront;
+    OptionalKey<int> numLoops;
+    OptionalKey<int> pickUpOffsetX;
+    OptionalKey<int> pickUpOffsetY;
 
-    bool isAnimated() const { return spriteSheetPath && !spriteSheetPath->empty(); }
+    bool isAnimated() const { return !spriteSheetPath.value().empty(); }
     // The sheet's description, or empty for a static object.
-    std::string readSpriteSheetPath() const { return spriteSheetPath.value_or(""); }
-    bool readFlipped() const { return flipped.value_or(false); }
-    bool readDisableFlip() const { return disableFlip.value_or(false); }
-    bool readBringToFront() const { return bringToFront.value_or(true); }
-    int readNumLoops() const { return numLoops.value_or(1); }
-    int readPickUpOffsetX() const { return pickUpOffsetX.value_or(0); }
-    int readPickUpOffsetY() const { return pickUpOffsetY.value_or(0); }
+    const std::string& readSpriteSheetPath() const { return spriteSheetPath.value(); }
+    bool readFlipped() const { return flipped.valueOr(false); }
+    bool readDisableFlip() const { return disableFlip.valueOr(false); }
+    bool readBringToFront() const { return bringToFront.valueOr(true); }
+    int readNumLoops() const { return numLoops.valueOr(1); }
+    int readPickUpOffsetX() const { return pickUpOffsetX.valueOr(0); }
+    int readPickUpOffsetY() const { return pickUpOffsetY.valueOr(0); }
 
     bool operator==(const ObjectConfig&) const = default;
 };
@@ -45,9 +46,9 @@ struct ObjectConfig {
 struct BackgroundConfig {
     std::string name;
     std::string assetPath;
-    std::optional<std::string> spriteSheetPath;
+    OptionalKey<std::string> spriteSheetPath;
 
-    std::string readSpriteSheetPath() const { return spriteSheetPath.value_or(""); }
+    const std::string& readSpriteSheetPath() const { return spriteSheetPath.value(); }
 
     bool operator==(const BackgroundConfig&) const = default;
 };

@@ -69,11 +69,11 @@ constexpr bool kNoSheetKey = false;
 
 std::vector<BackgroundConfig> Catalog::backgrounds() {
     return {
-        {"Sea bed with Fish in BG", kImages + "BG_1.jpg", std::nullopt},
-        {"Sea bed with Seaweed", kImages + "BG_2.jpg", std::nullopt},
-        {"Waves", kImages + "BG_3.jpg", std::nullopt},
-        {"Shipwreck", kImages + "BG_4.jpg", std::nullopt},
-        {"Murky Water", kImages + "BG_5.jpg", std::nullopt},
+        {"Sea bed with Fish in BG", kImages + "BG_1.jpg", {}},
+        {"Sea bed with Seaweed", kImages + "BG_2.jpg", {}},
+        {"Waves", kImages + "BG_3.jpg", {}},
+        {"Shipwreck", kImages + "BG_4.jpg", {}},
+        {"Murky Water", kImages + "BG_5.jpg", {}},
     };
 }
 

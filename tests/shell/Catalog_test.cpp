@@ -39,11 +39,11 @@ std::set<std::string> namesWhere(const std::vector<ObjectConfig>& objects,
 
 TEST(Catalog, BackgroundsInTheirOrder) {
     const std::vector<BackgroundConfig> expected = {
-        {"Sea bed with Fish in BG", "assets/images/BG_1.jpg", std::nullopt},
-        {"Sea bed with Seaweed", "assets/images/BG_2.jpg", std::nullopt},
-        {"Waves", "assets/images/BG_3.jpg", std::nullopt},
-        {"Shipwreck", "assets/images/BG_4.jpg", std::nullopt},
-        {"Murky Water", "assets/images/BG_5.jpg", std::nullopt},
+        {"Sea bed with Fish in BG", "assets/images/BG_1.jpg", {}},
+        {"Sea bed with Seaweed", "assets/images/BG_2.jpg", {}},
+        {"Waves", "assets/images/BG_3.jpg", {}},
+        {"Shipwreck", "assets/images/BG_4.jpg", {}},
+        {"Murky Water", "assets/images/BG_5.jpg", {}},
     };
     EXPECT_EQ(Catalog::backgrounds(), expected);
     EXPECT_STREQ(Catalog::MUSIC, "assets/music/ocean.mp3");
@@ -181,7 +181,7 @@ TEST(ObjectConfig, AbsentKeysReadAsTheirDefaults) {
     EXPECT_EQ(bare.readPickUpOffsetY(), 0);
     EXPECT_FALSE(bare.isAnimated());
 
-    ObjectConfig set = bare;
+    ObjectConfig set;
     set.bringToFront = false;
     set.flipped = false;
     set.numLoops = 3;
