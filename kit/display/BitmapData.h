@@ -32,7 +32,7 @@ struct ImageLimits {
 // Pixels, stored premultiplied in a cairo image surface. Shared by every Bitmap that shows
 // them; `dispose` frees them for all holders at once, after which they behave as no pixels.
 class BitmapData : public Object {
-public:
+  public:
     // A width or height below 1 gives an object without pixels. The fill is ARGB; the default
     // is opaque white, also for a transparent bitmap.
     BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
@@ -91,7 +91,7 @@ public:
         cacheVersion_ = version_;
     }
 
-private:
+  private:
     explicit BitmapData(cairo_surface_t* adopted, bool transparent);
     cairo_surface_t* surface_ = nullptr;
     bool transparent_ = true;
