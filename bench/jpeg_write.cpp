@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -110,12 +111,12 @@ std::filesystem::path workFolder() {
     return folder;
 }
 
-void BM_EncodeAndWrite(benchmark::State& state) {
+void encodeAndWrite(benchmark::State& state, int threads) {
     const auto& pixels = scenePixels();
     const std::string path = (workFolder() / "ours.jpg").string();
     std::size_t size = 0;
     for (auto _ : state) {
-        const auto jpeg = kit::io::encodeJpeg({kWidth, kHeight, 100.0, pixels});
+        const auto jpeg = kit::io::encodeJpeg({kWidth, kHeight, 100.0, pixels}, threads);
         const auto written = kit::io::writeNewFile(path, jpeg.value());
         if (!written) {
             state.SkipWithError(written.error().c_str());
@@ -128,7 +129,26 @@ void BM_EncodeAndWrite(benchmark::State& state) {
     }
     state.counters["bytes"] = double(size);
 }
-BENCHMARK(BM_EncodeAndWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// As the app saves: bands on all cores.
+void BM_EncodeAndWrite(benchmark::State& state) {
+    encodeAndWrite(state, 0);
+}
+// The fastest repetition, less disturbed by other work on a shared machine than the median.
+double fastest(const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+}
+
+BENCHMARK(BM_EncodeAndWrite)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->ComputeStatistics("min", fastest);
+
+// The same in one pass, for a machine with a single core.
+void BM_EncodeAndWriteOneThread(benchmark::State& state) {
+    encodeAndWrite(state, 1);
+}
+BENCHMARK(BM_EncodeAndWriteOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_EncodeOnly(benchmark::State& state) {
     const auto& pixels = scenePixels();
@@ -169,10 +189,13 @@ void BM_CjpegProcess(benchmark::State& state) {
     std::error_code ignored;
     state.counters["bytes"] = double(std::filesystem::file_size(out, ignored));
 }
-BENCHMARK(BM_CjpegProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CjpegProcess)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->ComputeStatistics("min", fastest);
 
-// Prints the usual table and remembers each benchmark's time per iteration: the median when
-// repetitions give one, else the mean of the runs.
+// Prints the usual table and remembers each benchmark's times per iteration: the mean of the
+// runs, and the median and fastest repetition when repetitions give them.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
@@ -182,28 +205,27 @@ class RatioReporter : public benchmark::ConsoleReporter {
         for (const auto& run : runs) {
             if (run.error_occurred) continue;
             auto& entry = entries_[run.run_name.function_name];
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                entry.median = run.GetAdjustedRealTime();
-            } else if (run.run_type == Run::RT_Iteration) {
-                entry.sum += run.GetAdjustedRealTime();
-                ++entry.count;
+            if (run.run_type == Run::RT_Aggregate) {
+                entry[run.aggregate_name] = run.GetAdjustedRealTime();
+            } else {
+                entry["sum"] += run.GetAdjustedRealTime();
+                entry["count"] += 1;
             }
         }
     }
 
-    double time(const std::string& name) const {
+    // 0 when the benchmark did not run or has no such figure.
+    double time(const std::string& name, const std::string& statistic) const {
         const auto found = entries_.find(name);
         if (found == entries_.end()) return 0;
-        if (found->second.median > 0) return found->second.median;
-        return found->second.count ? found->second.sum / found->second.count : 0;
+        const auto& entry = found->second;
+        if (statistic == "mean" && entry.count("count")) return entry.at("sum") / entry.at("count");
+        const auto figure = entry.find(statistic);
+        return figure == entry.end() ? 0 : figure->second;
     }
 
   private:
-    struct Entry {
-        double median = 0, sum = 0;
-        int count = 0;
-    };
-    std::map<std::string, Entry> entries_;
+    std::map<std::string, std::map<std::string, double>> entries_;
 };
 
 }  // namespace
@@ -213,11 +235,15 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double ours = reporter.time("BM_EncodeAndWrite");
-    const double theirs = reporter.time("BM_CjpegProcess");
-    if (ours > 0 && theirs > 0) {
-        std::printf("encode and write / cjpeg process: %.2f (target 0.60 or less)\n",
-                    ours / theirs);
+    for (const char* statistic : {"mean", "median", "min"}) {
+        const double ours = reporter.time("BM_EncodeAndWrite", statistic);
+        const double theirs = reporter.time("BM_CjpegProcess", statistic);
+        if (ours > 0 && theirs > 0) {
+            std::printf(
+                "encode and write / cjpeg process (%s): %.2f ms / %.2f ms = %.2f (target 0.60 or "
+                "less)\n",
+                statistic, ours, theirs, ours / theirs);
+        }
     }
     std::filesystem::remove_all(workFolder());
     return 0;

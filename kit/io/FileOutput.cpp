@@ -65,13 +65,6 @@ int writeAll(int fd, std::span<const std::uint8_t> bytes) {
     return 0;
 }
 
-void syncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);  // best effort: the file itself is complete either way
-    ::close(fd);
-}
-
 // Writes the temporary file once, then offers it names from `nameFor(1)`, `nameFor(2)` ...
 // until one is free or `maxNames` are taken.
 Outcome writeAndCommit(const std::string& path, std::span<const std::uint8_t> bytes,
@@ -99,10 +92,9 @@ Outcome writeAndCommit(const std::string& path, std::span<const std::uint8_t> by
     for (int number = 1; number <= maxNames; ++number) {
         const std::string target = nameFor(number);
         const int error = renameWithoutReplacing(temp.path, target);
-        if (error == 0) {
-            syncFolder(folderOf(target));
-            return Outcome::success(target);
-        }
+        // The folder is not flushed: after a power cut the new name may be missing, but never
+        // points at a partial file.
+        if (error == 0) return Outcome::success(target);
         if (error != EEXIST) return abandon(error);
     }
     ::unlink(temp.path.c_str());
