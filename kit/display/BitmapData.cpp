@@ -233,15 +233,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
             }
             continue;
         }
-        for (int x = 0; x < w; ++x) {
-            // Source over destination, premultiplied.
-            uint32_t sp = s[x], dp = d[x];
-            uint32_t inv = 255 - pixel::alphaOf(sp);
-            d[x] = pixel::pack(pixel::alphaOf(sp) + pixel::mul255(pixel::alphaOf(dp), inv),
-                               pixel::redOf(sp) + pixel::mul255(pixel::redOf(dp), inv),
-                               pixel::greenOf(sp) + pixel::mul255(pixel::greenOf(dp), inv),
-                               pixel::blueOf(sp) + pixel::mul255(pixel::blueOf(dp), inv));
-        }
+        for (int x = 0; x < w; ++x) d[x] = pixel::over(s[x], d[x]);
     }
     cairo_surface_mark_dirty(surface_);
     markChanged();

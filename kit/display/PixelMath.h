@@ -47,4 +47,11 @@ inline constexpr uint32_t unpremultiply(uint32_t p) {
     return pack(a, un(redOf(p)), un(greenOf(p)), un(blueOf(p)));
 }
 
+// Source over destination, both premultiplied.
+inline constexpr uint32_t over(uint32_t sp, uint32_t dp) {
+    uint32_t inv = 255 - alphaOf(sp);
+    return pack(alphaOf(sp) + mul255(alphaOf(dp), inv), redOf(sp) + mul255(redOf(dp), inv),
+                greenOf(sp) + mul255(greenOf(dp), inv), blueOf(sp) + mul255(blueOf(dp), inv));
+}
+
 }  // namespace kit::pixel

@@ -149,14 +149,7 @@ cairo_surface_t* BitmapVariants::withShadow(int dx, int dy, uint32_t color, doub
         for (int y = 0; y < h; ++y) {
             const uint32_t* s = row(source_, y);
             uint32_t* d = row(out, iy + y) + ix;
-            for (int x = 0; x < w; ++x) {
-                uint32_t sp = s[x], dp = d[x];
-                uint32_t inv = 255 - pixel::alphaOf(sp);
-                d[x] = pixel::pack(pixel::alphaOf(sp) + pixel::mul255(pixel::alphaOf(dp), inv),
-                                   pixel::redOf(sp) + pixel::mul255(pixel::redOf(dp), inv),
-                                   pixel::greenOf(sp) + pixel::mul255(pixel::greenOf(dp), inv),
-                                   pixel::blueOf(sp) + pixel::mul255(pixel::blueOf(dp), inv));
-            }
+            for (int x = 0; x < w; ++x) d[x] = pixel::over(s[x], d[x]);
         }
         cairo_surface_mark_dirty(out);
         shadowed_.upright = out;
