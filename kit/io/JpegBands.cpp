@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <thread>
 
 namespace kit::io {
@@ -19,9 +20,6 @@ constexpr int kMaxRestartInterval = 65535;
 struct CompressorCloser {
     void operator()(void* handle) const { tjDestroy(handle); }
 };
-struct BufferFreer {
-    void operator()(unsigned char* buffer) const { tjFree(buffer); }
-};
 
 // Where the parts of one encoder output lie.
 struct Layout {
@@ -31,7 +29,7 @@ struct Layout {
     std::size_t end = 0;          // offset of the closing FF D9
 };
 
-std::optional<Layout> layoutOf(const JpegBytes& jpeg) {
+std::optional<Layout> layoutOf(std::span<const std::uint8_t> jpeg) {
     if (jpeg.size() < 4 || jpeg[0] != 0xFF || jpeg[1] != 0xD8) return std::nullopt;
     if (jpeg[jpeg.size() - 2] != 0xFF || jpeg[jpeg.size() - 1] != 0xD9) return std::nullopt;
     Layout layout;
@@ -59,7 +57,8 @@ std::optional<Layout> layoutOf(const JpegBytes& jpeg) {
     return std::nullopt;
 }
 
-bool sameHeader(const JpegBytes& a, const Layout& la, const JpegBytes& b, const Layout& lb) {
+bool sameHeader(std::span<const std::uint8_t> a, const Layout& la, std::span<const std::uint8_t> b,
+                const Layout& lb) {
     if (la.scanData != lb.scanData || la.frameHeader != lb.frameHeader) return false;
     for (std::size_t i = 0; i < la.scanData; ++i) {
         const bool height = i == la.frameHeader + 5 || i == la.frameHeader + 6;
@@ -68,27 +67,47 @@ bool sameHeader(const JpegBytes& a, const Layout& la, const JpegBytes& b, const 
     return true;
 }
 
-}  // namespace
+// One encoder run into a buffer of the largest size the picture can need, so the encoder never
+// grows its output by copying (each copy of a large buffer touches fresh pages).
+struct Encoded {
+    std::unique_ptr<std::uint8_t[]> buffer;
+    std::size_t size = 0;
+    std::span<const std::uint8_t> bytes() const { return {buffer.get(), size}; }
+};
 
-std::optional<JpegBytes> encodeWhole(const std::uint8_t* pixels, int width, int height, int quality,
-                                     std::string& error) {
+std::optional<Encoded> encodeOnce(const std::uint8_t* pixels, int width, int height, int quality,
+                                  std::string& error) {
     std::unique_ptr<void, CompressorCloser> compressor(tjInitCompress());
     if (!compressor) {
         error = std::string("encoder unavailable: ") + tjGetErrorStr2(nullptr);
         return std::nullopt;
     }
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    // No flags: baseline (not progressive) with the standard Huffman tables, which every band
-    // shares, so bands can be joined.
-    const int rc = tjCompress2(compressor.get(), pixels, width, width * 4, height, TJPF_ARGB, &out,
-                               &outSize, TJSAMP_444, quality, 0);
-    std::unique_ptr<unsigned char, BufferFreer> owned(out);
-    if (rc != 0) {
+    const unsigned long capacity = tjBufSize(width, height, TJSAMP_444);
+    if (capacity == static_cast<unsigned long>(-1)) {
+        error = tjGetErrorStr2(nullptr);
+        return std::nullopt;
+    }
+    Encoded encoded{std::unique_ptr<std::uint8_t[]>(new std::uint8_t[capacity]), 0};
+    unsigned char* out = encoded.buffer.get();
+    unsigned long outSize = capacity;
+    // Baseline (not progressive) with the standard Huffman tables, which every band shares, so
+    // bands can be joined.
+    if (tjCompress2(compressor.get(), pixels, width, width * 4, height, TJPF_ARGB, &out, &outSize,
+                    TJSAMP_444, quality, TJFLAG_NOREALLOC) != 0) {
         error = tjGetErrorStr2(compressor.get());
         return std::nullopt;
     }
-    return JpegBytes(out, out + outSize);
+    encoded.size = outSize;
+    return encoded;
+}
+
+}  // namespace
+
+std::optional<JpegBytes> encodeWhole(const std::uint8_t* pixels, int width, int height, int quality,
+                                     std::string& error) {
+    const auto encoded = encodeOnce(pixels, width, height, quality, error);
+    if (!encoded) return std::nullopt;
+    return JpegBytes(encoded->buffer.get(), encoded->buffer.get() + encoded->size);
 }
 
 std::optional<JpegBytes> encodeInBands(const std::uint8_t* pixels, int width, int height,
@@ -101,13 +120,13 @@ std::optional<JpegBytes> encodeInBands(const std::uint8_t* pixels, int width, in
     const int bandCount = (blockRows + blockRowsPerBand - 1) / blockRowsPerBand;
     const int bandHeight = blockRowsPerBand * kBlock;
 
-    std::vector<std::optional<JpegBytes>> encoded(static_cast<std::size_t>(bandCount));
+    std::vector<std::optional<Encoded>> encoded(static_cast<std::size_t>(bandCount));
     auto encodeBand = [&](int band) {
         const int top = band * bandHeight;
         std::string ignored;
         encoded[static_cast<std::size_t>(band)] =
-            encodeWhole(pixels + static_cast<std::size_t>(top) * width * 4, width,
-                        std::min(bandHeight, height - top), quality, ignored);
+            encodeOnce(pixels + static_cast<std::size_t>(top) * width * 4, width,
+                       std::min(bandHeight, height - top), quality, ignored);
     };
     {
         std::vector<std::jthread> workers;
@@ -125,17 +144,18 @@ std::optional<JpegBytes> encodeInBands(const std::uint8_t* pixels, int width, in
     std::size_t total = 0;
     for (const auto& band : encoded) {
         if (!band) return std::nullopt;
-        const auto layout = layoutOf(*band);
+        const auto layout = layoutOf(band->bytes());
         if (!layout) return std::nullopt;
         // Bands are joined under the first band's tables, so all headers must agree (but for
         // the frame height).
-        if (!layouts.empty() && !sameHeader(*encoded[0], layouts[0], *band, *layout))
+        if (!layouts.empty() &&
+            !sameHeader(encoded[0]->bytes(), layouts[0], band->bytes(), *layout))
             return std::nullopt;
         layouts.push_back(*layout);
         total += layout->end - layout->scanData + 2;
     }
 
-    const JpegBytes& first = *encoded[0];
+    const auto first = encoded[0]->bytes();
     const Layout& head = layouts[0];
     JpegBytes joined;
     joined.reserve(head.scanData + 6 + total + 2);
@@ -151,7 +171,7 @@ std::optional<JpegBytes> encodeInBands(const std::uint8_t* pixels, int width, in
     joined.insert(joined.end(), first.begin() + static_cast<std::ptrdiff_t>(head.scanHeader),
                   first.begin() + static_cast<std::ptrdiff_t>(head.scanData));
     for (std::size_t band = 0; band < encoded.size(); ++band) {
-        const JpegBytes& bytes = *encoded[band];
+        const auto bytes = encoded[band]->bytes();
         joined.insert(joined.end(),
                       bytes.begin() + static_cast<std::ptrdiff_t>(layouts[band].scanData),
                       bytes.begin() + static_cast<std::ptrdiff_t>(layouts[band].end));
