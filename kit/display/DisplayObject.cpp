@@ -45,14 +45,18 @@ Rectangle DisplayObject::boundsIn(const DisplayObject* space) const {
     return m.apply(contentBounds());
 }
 
+// The size does not depend on the position: an object placed at a NaN position (an origin
+// without a y part) still reports the size of its content.
 double DisplayObject::width() const {
-    if (!localMatrix().isUsable()) return 0;
-    return localMatrix().apply(contentBounds()).width;
+    Matrix scale(scaleX_, 0, 0, scaleY_, 0, 0);
+    if (!scale.isUsable()) return 0;
+    return scale.apply(contentBounds()).width;
 }
 
 double DisplayObject::height() const {
-    if (!localMatrix().isUsable()) return 0;
-    return localMatrix().apply(contentBounds()).height;
+    Matrix scale(scaleX_, 0, 0, scaleY_, 0, 0);
+    if (!scale.isUsable()) return 0;
+    return scale.apply(contentBounds()).height;
 }
 
 void DisplayObject::setWidth(double v) {

@@ -121,6 +121,18 @@ TEST(Bounds, UnionStartsAtTheLowestChildEdgeAndIgnoresEmptyChildren) {
     EXPECT_DOUBLE_EQ(holder->height(), 20);
 }
 
+// A sprite-sheet frame whose origin has no y part is placed at y NaN; its owner still reads the
+// frame's height from the bitmap.
+TEST(Bounds, SizeDoesNotDependOnAnUnusablePosition) {
+    auto frame = make<Bitmap>(make<BitmapData>(30, 40));
+    frame->setY(NAN);
+    frame->setScaleX(-2);
+    EXPECT_DOUBLE_EQ(frame->height(), 40);
+    EXPECT_DOUBLE_EQ(frame->width(), 60);
+    frame->setX(INFINITY);
+    EXPECT_DOUBLE_EQ(frame->width(), 60);
+}
+
 TEST(Bounds, HeightSetterRescales) {
     auto s = make<Sprite>();
     s->addChild(box(0, 0, 100, 768));
