@@ -52,6 +52,8 @@ void DisplayObjectContainer::notifyRemoved(DisplayObject* object) {
         object->stageNotified_ = false;
         Event e(Event::REMOVED_FROM_STAGE);
         object->dispatchEvent(e);
+        // A handler that put the object back on the stage has told its subtree both events.
+        if (object->stageNotified_) return;
     }
     if (DisplayObjectContainer* c = object->asContainer()) {
         auto snapshot = c->children_;

@@ -216,6 +216,29 @@ TEST(StageEvents, TeardownInsideRemovedHandlerGivesChildrenTheirOwnEvent) {
     EXPECT_EQ(screen->numChildren(), 1);
 }
 
+TEST(StageEvents, ObjectPutBackOnTheStageByItsRemovalHandlerKeepsItsSubtreeInStep) {
+    auto stage = make<Stage>(1024, 768);
+    auto home = make<Sprite>(), promo = make<Sprite>();
+    auto screen = make<Sprite>(), button = make<Sprite>();
+    stage->addChild(home);
+    stage->addChild(promo);
+    screen->addChild(button);
+    home->addChild(screen);
+    std::vector<std::string> log;
+    button->addEventListener(Event::ADDED_TO_STAGE, [&](Event&) { log.push_back("+button"); });
+    button->addEventListener(Event::REMOVED_FROM_STAGE, [&](Event&) { log.push_back("-button"); });
+    auto moveOnce = screen->addEventListener(Event::REMOVED_FROM_STAGE, [&](Event&) {
+        if (screen->parent() == home.get()) promo->addChild(screen);
+    });
+    home->removeChild(screen);
+    EXPECT_EQ(screen->parent(), promo.get());
+    EXPECT_EQ(log, (std::vector<std::string>{"-button", "+button"}));
+    log.clear();
+    screen->removeEventListener(Event::REMOVED_FROM_STAGE, moveOnce);
+    promo->removeChild(screen);
+    EXPECT_EQ(log, (std::vector<std::string>{"-button"}));
+}
+
 TEST(StageEvents, HandlerAddingChildrenDoesNotDoubleTheirEvent) {
     auto stage = make<Stage>(1024, 768);
     auto screen = make<Sprite>();
