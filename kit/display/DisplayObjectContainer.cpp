@@ -7,7 +7,21 @@
 namespace kit {
 
 DisplayObjectContainer::~DisplayObjectContainer() {
-    for (auto& c : children_) c->parent_ = nullptr;
+    // Children held elsewhere outlive this container. Only a stage dies with children that
+    // heard "addedToStage"; they are on no stage now and hear it again when they join one.
+    std::vector<DisplayObject*> leaving;
+    for (auto& c : children_) {
+        c->parent_ = nullptr;
+        if (c->stageNotified_) leaving.push_back(c.get());
+    }
+    while (!leaving.empty()) {
+        DisplayObject* o = leaving.back();
+        leaving.pop_back();
+        o->stageNotified_ = false;
+        if (DisplayObjectContainer* c = o->asContainer())
+            for (auto& child : c->children_)
+                if (child->stageNotified_) leaving.push_back(child.get());
+    }
 }
 
 void DisplayObjectContainer::insert(const std::shared_ptr<DisplayObject>& child, int index) {

@@ -239,6 +239,18 @@ TEST(StageEvents, ObjectPutBackOnTheStageByItsRemovalHandlerKeepsItsSubtreeInSte
     EXPECT_EQ(log, (std::vector<std::string>{"-button"}));
 }
 
+TEST(StageEvents, ObjectsThatOutliveTheirStageHearTheNextOne) {
+    auto screen = make<Sprite>(), button = make<Sprite>();
+    screen->addChild(button);
+    make<Stage>(1024, 768)->addChild(screen);  // the stage is gone at once
+    EXPECT_EQ(screen->parent(), nullptr);
+    int added = 0;
+    button->addEventListener(Event::ADDED_TO_STAGE, [&](Event&) { ++added; });
+    auto next = make<Stage>(1024, 768);
+    next->addChild(screen);
+    EXPECT_EQ(added, 1);
+}
+
 TEST(StageEvents, HandlerAddingChildrenDoesNotDoubleTheirEvent) {
     auto stage = make<Stage>(1024, 768);
     auto screen = make<Sprite>();
