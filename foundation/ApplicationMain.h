@@ -43,8 +43,9 @@ class ApplicationMain {
     static void onLoaded();
     // The asset of any manifest id through the getter that fits its type: a
     // shared_ptr<kit::BitmapData> (cached), a shared_ptr<kit::Sound> or a std::string.
-    // Empty for an id that is not listed (without a trace line) or whose file cannot be read
-    // (after the getter's trace line).
+    // Empty for an id that is not listed (without a trace line) or whose image or text file
+    // cannot be read (after the getter's trace line); a sound whose file cannot be read is
+    // still a sound, one that plays nothing.
     static std::any getAsset(const std::string& id);
 
     // Calls the class's static "main" when it has one; otherwise makes an instance and adds it
