@@ -8,6 +8,7 @@
 
 #include "FoundationFixtures.h"
 #include "foundation/Assets.h"
+#include "foundation/ProcessEntry.h"
 #include "kit/base/Error.h"
 #include "kit/display/Sprite.h"
 #include "kit/stage/Lib.h"
@@ -176,6 +177,25 @@ TEST(ApplicationMainRun, OpensTheWindowAndStartsTheMainClassOnItsStage) {
     EXPECT_EQ(kit::Lib::package().file, "MyApplication");
     EXPECT_EQ(kit::Lib::package().packageId, "com.corvane.pictaro.wavelorn");
     EXPECT_EQ(kit::Lib::package().version, "1.0.2");
+    ClassRegistry::clear();
+}
+
+// A main class that cannot be started fails inside the kit's start-up callback; the failure
+// still reaches the process entry, which reports it and fails.
+TEST(ApplicationMainRun, MainClassThatCannotStartEndsTheEntryWithInvalidCast) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ClassRegistry::clear();
+    ClassRegistry::ClassInfo cls;
+    cls.name = "Wavelorn";
+    cls.factory = [](const ClassRegistry::Args&) { return kit::make<kit::EventDispatcher>(); };
+    ClassRegistry::registerClass(cls);
+
+    testing::internal::CaptureStdout();
+    const int status = wavelorn::runProcessEntry({{}, {}, ApplicationMain::main});
+    const std::string output = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(output, "Error : Invalid Cast\n");
     ClassRegistry::clear();
 }
 

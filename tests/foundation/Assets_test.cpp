@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "FoundationFixtures.h"
@@ -58,6 +59,27 @@ TEST_F(AssetsTest, FirstGetterCallFillsBothTablesOnce) {
     Assets::initialize();
     EXPECT_EQ(Assets::resourceTypes[kPop], "changed");
     EXPECT_TRUE(traces.lines().empty());
+}
+
+// Whichever getter comes first fills the tables, also when it cannot serve its id.
+TEST_F(AssetsTest, AnyGetterFillsTheTablesOnItsFirstCall) {
+    const std::vector<std::pair<const char*, std::function<void()>>> getters = {
+        {"getBitmapData", [] { Assets::getBitmapData("nowhere.png"); }},
+        {"getSound", [] { Assets::getSound(kPop); }},
+        {"getBytes", [] { Assets::getBytes(kPop); }},
+        {"getText", [] { Assets::getText("nowhere.txt"); }},
+        {"getFont", [] { Assets::getFont(kPop); }},
+        {"getResourceName", [] { Assets::getResourceName(""); }},
+    };
+    for (const auto& [name, call] : getters) {
+        SCOPED_TRACE(name);
+        Assets::reset();
+        Assets::setAssetRoot(folder.root().string());
+        call();
+        EXPECT_TRUE(Assets::initialized);
+        EXPECT_EQ(Assets::resourceNames.size(), 322u);
+        EXPECT_EQ(Assets::resourceTypes.size(), 322u);
+    }
 }
 
 TEST_F(AssetsTest, ManifestKeepsItsOrderAndSpellings) {
@@ -199,9 +221,14 @@ TEST_F(AssetsTest, MissingOrBrokenListedFileIsReportedAndNotCached) {
 }
 
 TEST_F(AssetsTest, MissingSoundFileStillGivesASilentSound) {
+    // The audio device is opened by the first sound; its own lines are not about the file.
+    ASSERT_TRUE(Assets::getSound(kPop)->hasAudio());
     folder.remove(kPop);
+    traces.clear();
     auto sound = Assets::getSound(kPop);
     ASSERT_TRUE(sound);
+    ASSERT_EQ(traces.lines().size(), 1u);
+    EXPECT_NE(traces.lines()[0].find(folder.path(kPop)), std::string::npos) << traces.lines()[0];
     EXPECT_FALSE(sound->hasAudio());
     auto channel = sound->play();
     ASSERT_TRUE(channel);

@@ -82,6 +82,12 @@ TEST_F(GraphicManagerTest, WithoutCacheTheLookupIsAskedEveryTime) {
     cache.loadGraphic("nowhere.png", false, false);
     EXPECT_EQ(traces.lines().size(), 2u);
     EXPECT_TRUE(cache.loadGraphicCache.empty());
+
+    // A cached image is neither handed out nor replaced.
+    auto cached = pixelsOf(cache.loadGraphic(kAnchor));
+    EXPECT_NE(pixelsOf(cache.loadGraphic(kAnchor, false, false)), cached);
+    EXPECT_EQ(cache.loadGraphicCache.at(kAnchor), cached);
+    EXPECT_EQ(cache.loadGraphicCache.size(), 1u);
 }
 
 TEST_F(GraphicManagerTest, WrappedGraphicIsASpriteHoldingTheBitmap) {

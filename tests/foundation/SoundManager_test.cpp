@@ -75,6 +75,14 @@ TEST_F(SoundManagerTest, WithoutCacheEachPlayLoadsANewSound) {
     ASSERT_TRUE(first && sounds.sound);
     EXPECT_NE(sounds.sound, first);
     EXPECT_TRUE(sounds.loadSoundCache.empty());
+
+    // A cached sound is neither used nor replaced.
+    sounds.playSound(kPop);
+    auto cached = sounds.loadSoundCache.at(kPop);
+    sounds.playSound(kPop, 0, false);
+    EXPECT_NE(sounds.sound, cached);
+    EXPECT_EQ(sounds.loadSoundCache.at(kPop), cached);
+    EXPECT_EQ(sounds.loadSoundCache.size(), 1u);
 }
 
 TEST_F(SoundManagerTest, EmptyStopsTheLatestPlayAndDropsTheCache) {

@@ -75,6 +75,23 @@ TEST(Catalog, SixtyThreeObjectsFromAngelfishToBubblesRight) {
     EXPECT_EQ(names.size(), 63u);
 }
 
+TEST(Catalog, ObjectsInStripOrder) {
+    const std::string expected =
+        "Angelfish|Anglerfish|Bannerfish|Baracuda|Blue Tang|Clownfish|Crab|Cuttlefish|"
+        "Dolphin|Dolphin Calf|Electric Eel|Great White Shark|Grouper|Hammerhead Shark|"
+        "Hermit Crab|Humpback Whale|Jellyfish|Lionfish|Lobster|Manta Ray|Octopus|Plaice|"
+        "Prawn|Pufferfish|Sailfish|Sardines|Seahorse|Turtle|Sunfish|Yellow Tang|"
+        "Mermaid 1|Mermaid 2|Mermaid 3|Crown|Treasure Chest|Anchor|Diver 1|Diver 2|"
+        "Yellow Anemone|Pink Anemone|Rock 1|Rock 2|Sea Fan|Finger Coral|Star Coral|"
+        "Torch Coral|Tree Coral|Seaweed 1|Seaweed 2|Seaweed 3|Seaweed 4|Blue Shell|"
+        "Yellow Shell|Pink Shell|Red Starfish|Purple Starfish|Yellow Starfish|"
+        "Green Sea Snail|Red Sea Snail|Yellow Sea Snail|Bubble|Bubbles Left|"
+        "Bubbles Right";
+    std::string names;
+    for (const auto& c : Catalog::objects()) names += (names.empty() ? "" : "|") + c.name;
+    EXPECT_EQ(names, expected);
+}
+
 TEST(Catalog, AnimatedAndStaticEntries) {
     const auto objects = Catalog::objects();
     int animated = 0;
