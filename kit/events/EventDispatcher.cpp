@@ -129,8 +129,7 @@ void EventDispatcher::invoke(Event& event, bool capturePhase) {
             auto keep = l->owner->weak_from_this().lock();
             l->call(event);
         } else {
-            Handler call = l->call;
-            call(event);
+            l->call(event);  // the snapshot keeps the listener, and so its handler, alive
         }
         if (event.stoppedImmediately_) break;
     }

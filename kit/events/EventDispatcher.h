@@ -47,6 +47,7 @@ class EventDispatcher : public Object {
                           bool useCapture = false) {
         static_assert(std::is_base_of_v<Object, T>, "listener owners derive from kit::Object");
         static_assert(std::is_base_of_v<Event, E>, "handlers take an Event or a subclass");
+        if (!owner || !fn) throw nullFunctionPointer();
         Base* obj = owner;
         Handler call = [obj, fn](Event& e) {
             if constexpr (std::is_same_v<E, Event>) {

@@ -144,6 +144,19 @@ TEST(Listeners, SameEventObjectRedispatchedInsideItsDispatch) {
     EXPECT_EQ(e.target(), outer.get());
 }
 
+TEST(Listeners, MissingOwnerOrHandlerIsRefusedAtRegistration) {
+    auto d = std::make_shared<EventDispatcher>();
+    void (Recorder::*none)(Event&) = nullptr;
+    std::vector<std::string> log;
+    Recorder r(&log);
+    EXPECT_THROW(d->addEventListener("x", static_cast<Recorder*>(nullptr), &Recorder::onA),
+                 kit::RuntimeException);
+    EXPECT_THROW(d->addEventListener("x", &r, none), kit::RuntimeException);
+    EXPECT_THROW(d->addEventListener("x", EventDispatcher::Handler()), kit::RuntimeException);
+    EXPECT_FALSE(d->hasEventListener("x"));
+    d->removeEventListener("x", static_cast<Recorder*>(nullptr), &Recorder::onA);  // no-op
+}
+
 TEST(Listeners, TypedHandlerRejectsOtherEventClasses) {
     struct Typed : kit::Object {
         void on(AppEvent&) {}
