@@ -39,16 +39,26 @@ void Graphics::drawRoundRect(double x, double y, double width, double height, do
     ++version_;
 }
 
+namespace {
+// A fill with a coordinate that is not a finite number is never drawn; it neither counts for
+// the bounds (a NaN would spread through every union) nor takes presses.
+bool isUsable(const Rectangle& r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) &&
+           std::isfinite(r.height);
+}
+}  // namespace
+
 Rectangle Graphics::bounds() const {
     Rectangle r;
-    for (const auto& f : fills_) r = r.united(f.rect);
+    for (const auto& f : fills_)
+        if (isUsable(f.rect)) r = r.united(f.rect);
     return r;
 }
 
 bool Graphics::hits(double x, double y) const {
     for (const auto& f : fills_) {
         const Rectangle& r = f.rect;
-        if (!r.contains(x, y)) continue;
+        if (!isUsable(r) || !r.contains(x, y)) continue;
         if (f.kind == Fill::Kind::Rect) return true;
         // Outside the corner ellipses counts as a miss.
         double rx = std::min(f.ellipseWidth / 2, r.width / 2);

@@ -133,6 +133,20 @@ TEST(Bounds, SizeDoesNotDependOnAnUnusablePosition) {
     EXPECT_DOUBLE_EQ(frame->width(), 60);
 }
 
+TEST(Bounds, FillsWithoutFiniteCoordinatesCountForNothing) {
+    auto s = make<Sprite>();
+    Graphics& g = s->graphics();
+    g.beginFill(0xFFFFFF, 0);
+    g.drawRect(NAN, 0, 5, 5);
+    g.drawRect(0, 0, INFINITY, 5);
+    g.drawRect(0, 0, 10, 20);
+    g.endFill();
+    EXPECT_DOUBLE_EQ(s->width(), 10);
+    EXPECT_DOUBLE_EQ(s->height(), 20);
+    EXPECT_TRUE(g.hits(5, 5));
+    EXPECT_FALSE(g.hits(50, 2));
+}
+
 TEST(Bounds, HeightSetterRescales) {
     auto s = make<Sprite>();
     s->addChild(box(0, 0, 100, 768));
