@@ -1,14 +1,18 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "kit/display/Bitmap.h"
 #include "kit/display/Sprite.h"
 #include "kit/events/PointerEvents.h"
+#include "kit/net/Loader.h"
 #include "kit/stage/InputRouter.h"
 #include "kit/stage/Lib.h"
 #include "kit/stage/Multitouch.h"
+#include "kit/stage/Window.h"
 
 using namespace kit;
 
@@ -84,6 +88,43 @@ TEST_F(InputFixture, TargetRules) {
     EXPECT_EQ(targetAt(900, 700), Lib::stage()) << "nothing hit: the stage";
 }
 
+TEST_F(InputFixture, CollapsedAndUnplaceableObjectsTakeNoPresses) {
+    auto tile = plate("tile", 0, 0, 100, 100);
+    Lib::current()->addChild(tile);
+    auto menu = plate("menu", 0, 0, 100, 100);  // a collapsed panel over the tile
+    menu->setScaleX(0);
+    menu->setScaleY(0);
+    auto lost = plate("lost", 0, 0, 100, 100);  // a frame whose origin has no y part
+    lost->setY(NAN);
+    auto holder = plate("holder", 0, 0, 0, 0);
+    holder->addChild(make<Bitmap>(make<BitmapData>(100, 100)));
+    holder->setScaleY(0);
+    for (auto& o : {menu, lost, holder}) Lib::current()->addChild(o);
+    listen(tile.get(), "tile", {"mouseDown", "mouseUp"});
+    Lib::input().mouseDown(0, 0);
+    Lib::input().mouseUp(50, 50);
+    EXPECT_EQ(log, (std::vector<std::string>{"mouseDown@tile", "mouseUp@tile"}));
+}
+
+TEST_F(InputFixture, PressOnAnIconInsideAButtonTargetsTheIconsLoader) {
+    auto button = plate("button", 0, 0, 100, 100, 0);
+    auto icon = make<Loader>();
+    icon->addChild(make<Bitmap>(make<BitmapData>(40, 40)));
+    icon->setX(10);
+    button->addChild(icon);
+    Lib::current()->addChild(button);
+    EventDispatcher *target = nullptr, *current = nullptr;
+    button->addEventListener(MouseEvent::MOUSE_DOWN, [&](Event& e) {
+        target = e.target();
+        current = e.currentTarget();
+    });
+    Lib::input().mouseDown(20, 20);
+    EXPECT_EQ(target, icon.get());
+    EXPECT_EQ(current, button.get());
+    Lib::input().mouseDown(80, 80);  // the button's own plate, beside the icon
+    EXPECT_EQ(target, button.get());
+}
+
 TEST_F(InputFixture, MouseOutLeavesThePreviousTargetAndBubbles) {
     auto row = plate("row", 0, 0, 400, 80);
     auto left = plate("left", 0, 0, 60, 60);
@@ -138,6 +179,61 @@ TEST_F(InputFixture, PrimaryFingerEmulatesTheMouseOthersRaiseTouchOnly) {
     EXPECT_DOUBLE_EQ(Lib::stage()->pointerX(), 500) << "only the primary finger moves the pointer";
 }
 
+TEST_F(InputFixture, OnlyThePrimaryFingerMovesThePointer) {
+    auto grid = plate("grid", 0, 0, 400, 400);
+    auto icon = plate("icon", 100, 100, 50, 50);
+    grid->addChild(icon);
+    Lib::current()->addChild(grid);
+    listen(grid.get(), "grid", {"mouseMove", "mouseOut", "touchMove"});
+    listen(icon.get(), "icon", {"mouseOut"});
+    Lib::input().touchBegin(7, 120, 120);  // primary, on the icon
+    Lib::input().touchBegin(8, 10, 10);
+    Lib::input().touchMove(8, 20, 20);
+    EXPECT_EQ(log, (std::vector<std::string>{"touchMove@grid#1"}));
+    log.clear();
+    Lib::input().touchMove(7, 30, 30);  // slides off the icon onto the grid
+    EXPECT_EQ(log, (std::vector<std::string>{"mouseOut@icon", "mouseOut@grid", "mouseMove@grid",
+                                             "touchMove@grid#0"}));
+    EXPECT_DOUBLE_EQ(grid->mouseX(), 30);
+    EXPECT_DOUBLE_EQ(icon->mouseY(), -70);
+}
+
+// SDL would turn every touch into a mouse event too (and the reverse); the kit does its own
+// emulation, so a finger must arrive exactly once.
+TEST_F(InputFixture, WindowDeliversEachFingerOnceAtItsStagePosition) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    Window window("input probe", 0, 1024, 768);
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_TOUCH_MOUSE_EVENTS), "0");
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_MOUSE_TOUCH_EVENTS), "0");
+    auto pad = plate("pad", 0, 0, 1024, 768);
+    Lib::current()->addChild(pad);
+    listen(pad.get(), "pad", {"mouseDown", "mouseUp", "touchBegin", "touchEnd"});
+
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.touchId = 3;
+    finger.tfinger.fingerId = 9;
+    finger.tfinger.x = 0.25f;
+    finger.tfinger.y = 0.5f;
+    SDL_Event emulated{};
+    emulated.type = SDL_MOUSEBUTTONDOWN;
+    emulated.button.which = SDL_TOUCH_MOUSEID;
+    emulated.button.button = SDL_BUTTON_LEFT;
+    emulated.button.x = 256;
+    emulated.button.y = 384;
+    SDL_PushEvent(&finger);
+    SDL_PushEvent(&emulated);
+    finger.type = SDL_FINGERUP;
+    emulated.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&finger);
+    SDL_PushEvent(&emulated);
+    EXPECT_TRUE(window.pumpEvents(Lib::input()));
+    EXPECT_EQ(log, (std::vector<std::string>{"mouseDown@pad", "touchBegin@pad#0", "mouseUp@pad",
+                                             "touchEnd@pad#0"}));
+    EXPECT_DOUBLE_EQ(Lib::stage()->pointerX(), 256);
+    EXPECT_DOUBLE_EQ(Lib::stage()->pointerY(), 384);
+}
+
 TEST_F(InputFixture, WithoutTouchSupportFingersOnlyDriveTheMouse) {
     Multitouch::overrideForTesting(false);
     auto a = plate("a", 0, 0, 100, 100);
@@ -171,4 +267,14 @@ TEST_F(InputFixture, FramesRunEnterFrameByTheVirtualClock) {
     Lib::step(30);
     EXPECT_EQ(frames, 30);
     EXPECT_EQ(lastTimer, 1000);
+}
+
+// The app registers and removes its listeners by this answer, so it must hold for the run.
+TEST(Multitouch, SupportIsDecidedOnceForTheRun) {
+    for (bool decided : {true, false}) {
+        Multitouch::overrideForTesting(decided);
+        Multitouch::decide(!decided);  // a later start-up decision changes nothing
+        Multitouch::setInputMode(MultitouchInputMode::TOUCH_POINT);
+        EXPECT_EQ(Multitouch::supportsTouchEvents(), decided);
+    }
 }
