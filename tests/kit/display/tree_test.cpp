@@ -119,6 +119,26 @@ TEST(Bounds, UnionStartsAtTheLowestChildEdgeAndIgnoresEmptyChildren) {
     nanChild->setY(NAN);
     holder->addChild(nanChild);  // unusable position: adds nothing
     EXPECT_DOUBLE_EQ(holder->height(), 20);
+
+    auto hidden = box(0, 100, 5, 5);
+    hidden->setVisible(false);
+    holder->addChild(hidden);  // invisible children count
+    EXPECT_DOUBLE_EQ(holder->height(), 75);
+}
+
+// Corner sizes are diameters: 30 by 30 rounds each corner with a radius of 15.
+TEST(Bounds, PressesMissOnlyWhatTheRoundedCornersCutAway) {
+    Graphics g;
+    g.beginFill(0xFFFFFF, 0);  // invisible, yet hit
+    g.drawRoundRect(0, 0, 320, 130, 30, 30);
+    g.endFill();
+    EXPECT_TRUE(g.hits(5, 5));
+    EXPECT_TRUE(g.hits(15, 0.5));
+    EXPECT_TRUE(g.hits(160, 65));
+    EXPECT_FALSE(g.hits(3, 3));
+    EXPECT_FALSE(g.hits(318, 128));
+    EXPECT_FALSE(g.hits(320, 65));
+    EXPECT_EQ(g.bounds(), Rectangle(0, 0, 320, 130));
 }
 
 // A sprite-sheet frame whose origin has no y part is placed at y NaN; its owner still reads the
@@ -263,6 +283,29 @@ TEST(StageEvents, ObjectsThatOutliveTheirStageHearTheNextOne) {
     auto next = make<Stage>(1024, 768);
     next->addChild(screen);
     EXPECT_EQ(added, 1);
+}
+
+TEST(StageEvents, SiblingDetachedByAnEarlierHandlerHearsOnlyItsOwnChange) {
+    auto stage = make<Stage>(1024, 768);
+    auto screen = make<Sprite>(), first = make<Sprite>(), second = make<Sprite>();
+    screen->addChild(first);
+    screen->addChild(second);
+    int secondAdded = 0, secondRemoved = 0;
+    second->addEventListener(Event::ADDED_TO_STAGE, [&](Event&) { ++secondAdded; });
+    second->addEventListener(Event::REMOVED_FROM_STAGE, [&](Event&) { ++secondRemoved; });
+    auto detach = [&](Event&) { screen->removeChild(second); };
+    auto onAdded = first->addEventListener(Event::ADDED_TO_STAGE, detach);
+    stage->addChild(screen);
+    EXPECT_EQ(secondAdded, 0);
+    EXPECT_EQ(second->stage(), nullptr);
+    first->removeEventListener(Event::ADDED_TO_STAGE, onAdded);
+
+    screen->addChild(second);
+    EXPECT_EQ(secondAdded, 1);
+    first->addEventListener(Event::REMOVED_FROM_STAGE, detach);
+    stage->removeChild(screen);
+    EXPECT_EQ(secondRemoved, 1);
+    EXPECT_EQ(screen->numChildren(), 1);
 }
 
 TEST(StageEvents, HandlerAddingChildrenDoesNotDoubleTheirEvent) {
