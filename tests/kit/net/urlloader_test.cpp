@@ -192,6 +192,19 @@ TEST_F(URLLoaderTest, LoadDuringAFrameIsReportedOnTheNextFrame) {
     EXPECT_EQ(heard.frame, loadFrame + 1);
 }
 
+// Frames go on while a server keeps its answer back: the frame loop never waits for it.
+TEST_F(URLLoaderTest, SlowServerDoesNotHoldUpTheFrames) {
+    server.route("/slow", Reply{.body = "late", .stallMs = 60'000});
+    auto loader = kit::make<kit::URLLoader>();
+    Heard heard;
+    heard.listen(*loader);
+    loader->load(kit::URLRequest(server.url("/slow")));
+    ASSERT_TRUE(framesUntil([&] { return server.requests("/slow") == 1; }));
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_FALSE(heard.any());
+    EXPECT_TRUE(loader->loading());
+}
+
 TEST_F(URLLoaderTest, LoaderDroppedByItsCreatorStillReportsToItsListeners) {
     server.route("/doc", Reply{.body = "ok"});
     Heard heard;
