@@ -335,6 +335,9 @@ TEST(Propagation, BubblePathIsFixedWhenDispatchStarts) {
         EXPECT_EQ(e.currentTarget(), screen.get());
     });
     stage->addEventListener("mouseDown", [&](Event&) { log.push_back("stage"); });
+    auto label = make<Sprite>();
+    screen->addChild(label);
+    EXPECT_FALSE(label->hasEventListener("mouseDown")) << "ancestors' listeners do not count";
     Event e("mouseDown", true);
     button->dispatchEvent(e);
     EXPECT_EQ(log, (std::vector<std::string>{"button", "screen", "stage"}));
