@@ -38,7 +38,8 @@ void EventDispatcher::broadcastEnterFrame() {
 }
 
 EventDispatcher::~EventDispatcher() {
-    if (hasEventListener(Event::ENTER_FRAME)) unregisterFrameListener(this);
+    if (const TypeListeners* t = find(Event::ENTER_FRAME); t && !t->list.empty())
+        unregisterFrameListener(this);
     // Snapshots taken by a running dispatch still hold these entries: mark them so that none
     // runs after its dispatcher is gone.
     for (auto& t : listeners_)
@@ -68,14 +69,26 @@ void EventDispatcher::addListener(const std::string& type, ListenerId id,
     l->call = std::move(call);
     l->useCapture = useCapture;
     l->seq = nextSeq++;
-    if (type == Event::ENTER_FRAME && !hasEventListener(type))
-        frameListeners().push_back({this, lifeToken()});
     TypeListeners* t = find(type);
     if (!t) {
         listeners_.push_back({type, {}});
         t = &listeners_.back();
     }
+    pruneGone(*t);
+    // The broadcast list holds the objects whose enterFrame list is not empty.
+    if (type == Event::ENTER_FRAME && t->list.empty())
+        frameListeners().push_back({this, lifeToken()});
     t->list.push_back(std::move(l));
+}
+
+void EventDispatcher::pruneGone(TypeListeners& t) {
+    const bool hadAny = !t.list.empty();
+    std::erase_if(t.list, [](const std::shared_ptr<Listener>& l) {
+        if (!l->owner || !l->life.expired()) return false;
+        l->removed = true;
+        return true;
+    });
+    if (hadAny && t.list.empty() && t.type == Event::ENTER_FRAME) unregisterFrameListener(this);
 }
 
 ListenerToken EventDispatcher::addEventListener(const std::string& type, Handler handler,
@@ -97,6 +110,7 @@ void EventDispatcher::removeListener(const std::string& type, const ListenerId& 
                                      bool useCapture) {
     TypeListeners* t = find(type);
     if (!t) return;
+    pruneGone(*t);
     auto it = std::find_if(t->list.begin(), t->list.end(), [&](const auto& l) {
         return l->useCapture == useCapture && l->id == id;
     });
@@ -107,8 +121,11 @@ void EventDispatcher::removeListener(const std::string& type, const ListenerId& 
 }
 
 bool EventDispatcher::hasEventListener(const std::string& type) const {
+    // A listener whose owner is gone will never run again: it does not count.
     const TypeListeners* t = find(type);
-    return t && !t->list.empty();
+    if (!t) return false;
+    return std::any_of(t->list.begin(), t->list.end(),
+                       [](const auto& l) { return !l->owner || !l->life.expired(); });
 }
 
 std::vector<EventDispatcher::PathNode> EventDispatcher::propagationPath() {
@@ -117,7 +134,9 @@ std::vector<EventDispatcher::PathNode> EventDispatcher::propagationPath() {
 
 void EventDispatcher::invoke(Event& event, bool capturePhase) {
     TypeListeners* t = find(event.type());
-    if (!t || t->list.empty()) return;
+    if (!t) return;
+    pruneGone(*t);
+    if (t->list.empty()) return;
     event.currentTarget_ = this;
     // Taken when this object's turn begins: listeners added now wait for the next dispatch.
     std::vector<std::shared_ptr<Listener>> snapshot = t->list;

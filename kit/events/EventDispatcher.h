@@ -125,6 +125,8 @@ class EventDispatcher : public Object {
     TypeListeners* find(const std::string& type);
     const TypeListeners* find(const std::string& type) const;
     void invoke(Event& event, bool capturePhase);
+    // Drops the listeners whose owner is gone.
+    void pruneGone(TypeListeners& listeners);
 
     std::vector<TypeListeners> listeners_;
 };

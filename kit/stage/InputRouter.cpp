@@ -133,7 +133,7 @@ void InputRouter::dispatchTouch(const char* type, Finger& f, double x, double y)
 
 void InputRouter::touchBegin(int64_t finger, double x, double y) {
     if (fingers_.count(finger)) return;
-    Finger f{freeTouchId(), fingers_.empty(), {}, nullptr};
+    Finger f{freeTouchId(), fingers_.empty(), {}, nullptr, x, y};
     fingers_[finger] = f;
     if (f.primary) mouseDown(x, y);
     // The mouse handlers may have run anything; look the finger up again.
@@ -146,6 +146,8 @@ void InputRouter::touchBegin(int64_t finger, double x, double y) {
 void InputRouter::touchMove(int64_t finger, double x, double y) {
     auto it = fingers_.find(finger);
     if (it == fingers_.end()) return;
+    it->second.x = x;
+    it->second.y = y;
     if (it->second.primary) mouseMove(x, y);
     it = fingers_.find(finger);
     if (it == fingers_.end()) return;
@@ -164,6 +166,13 @@ void InputRouter::touchEnd(int64_t finger, double x, double y) {
     // A lifted finger leaves everything; its out events come after its release.
     if (f.primary) mouseOutIfChanged(nullptr, x, y);
     touchOutIfChanged(f, nullptr, x, y);
+}
+
+void InputRouter::releaseAllFingers() {
+    while (!fingers_.empty()) {
+        auto it = fingers_.begin();
+        touchEnd(it->first, it->second.x, it->second.y);
+    }
 }
 
 }  // namespace kit

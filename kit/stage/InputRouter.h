@@ -24,6 +24,9 @@ class InputRouter {
     void touchBegin(int64_t finger, double x, double y);
     void touchMove(int64_t finger, double x, double y);
     void touchEnd(int64_t finger, double x, double y);
+    // Lifts every finger where it was last seen: used when the window loses the input, so a
+    // lift that never arrives cannot leave a finger down (and every later finger secondary).
+    void releaseAllFingers();
 
     // The interactive object that a press at this stage point would target.
     DisplayObject* targetAt(double x, double y) const;
@@ -36,6 +39,7 @@ class InputRouter {
         bool primary;
         std::weak_ptr<const void> lastTargetLife;
         DisplayObject* lastTargetRaw = nullptr;
+        double x = 0, y = 0;  // last known position
     };
 
     void dispatchMouse(const char* type, double x, double y);

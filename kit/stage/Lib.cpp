@@ -89,8 +89,8 @@ void Lib::create(std::function<void()> onLoaded, int width, int height, double f
         FrameLoop::instance().runFrame();
         if (window.needsFullPresent()) r.composer->invalidateAll();
         auto damage = r.composer->compose(*r.stage);
-        window.present(reinterpret_cast<const uint32_t*>(r.composer->pixels()),
-                       r.composer->stride(), damage);
+        window.present(reinterpret_cast<const uint32_t*>(r.composer->pixels()), r.composer->width(),
+                       r.composer->height(), r.composer->stride(), damage);
 
         nextFrame += interval;
         double now = double(SDL_GetTicks64());

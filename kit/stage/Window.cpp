@@ -67,6 +67,8 @@ bool Window::pumpEvents(InputRouter& input) {
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     ev.window.event == SDL_WINDOWEVENT_EXPOSED)
                     updateLayout();
+                else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    input.releaseAllFingers();
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
@@ -102,7 +104,14 @@ bool Window::pumpEvents(InputRouter& input) {
     return true;
 }
 
-void Window::present(const uint32_t* pixels, int stride, const std::vector<IntRect>& damage) {
+void Window::present(const uint32_t* pixels, int width, int height, int stride,
+                     const std::vector<IntRect>& damage) {
+    if (!pixels || width <= 0 || height <= 0) return;
+    if (width != stageWidth_ || height != stageHeight_) {
+        stageWidth_ = width;
+        stageHeight_ = height;
+        updateLayout();
+    }
     if (damage.empty() && !fullPresent_) return;
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (!target) return;

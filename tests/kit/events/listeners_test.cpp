@@ -203,3 +203,21 @@ TEST(EnterFrame, BroadcastReachesEveryRegisteredObjectWithSnapshotRules) {
     EventDispatcher::broadcastEnterFrame();
     EXPECT_TRUE(log.empty());
 }
+
+TEST(Listeners, ListenersOfAGoneOwnerNoLongerCount) {
+    std::vector<std::string> log;
+    auto stage = std::make_shared<EventDispatcher>();
+    auto r = std::make_shared<Recorder>(&log);
+    stage->addEventListener("mouseMove", r.get(), &Recorder::onA);
+    stage->addEventListener(Event::ENTER_FRAME, r.get(), &Recorder::onB);
+    EXPECT_TRUE(stage->hasEventListener("mouseMove"));
+    r.reset();
+    EXPECT_FALSE(stage->hasEventListener("mouseMove"));
+    EXPECT_FALSE(stage->hasEventListener(Event::ENTER_FRAME));
+    // A new listener after the owner died is heard normally, once per broadcast.
+    int frames = 0;
+    stage->addEventListener(Event::ENTER_FRAME, [&](Event&) { ++frames; });
+    EventDispatcher::broadcastEnterFrame();
+    EXPECT_EQ(frames, 1);
+    EXPECT_TRUE(log.empty());
+}

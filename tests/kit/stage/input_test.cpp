@@ -278,3 +278,16 @@ TEST(Multitouch, SupportIsDecidedOnceForTheRun) {
         EXPECT_EQ(Multitouch::supportsTouchEvents(), decided);
     }
 }
+
+TEST_F(InputFixture, LostInputLiftsEveryFingerSoTheNextOneIsPrimaryAgain) {
+    auto a = plate("a", 0, 0, 100, 100);
+    Lib::current()->addChild(a);
+    listen(a.get(), "a", {"mouseDown", "mouseUp", "touchEnd"});
+    Lib::input().touchBegin(7, 10, 10);
+    Lib::input().touchMove(7, 20, 20);
+    Lib::input().releaseAllFingers();  // the lift itself never arrives
+    EXPECT_EQ(Lib::input().fingersDown(), 0);
+    Lib::input().touchBegin(8, 30, 30);
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"mouseDown@a", "mouseUp@a", "touchEnd@a#0", "mouseDown@a"}));
+}
