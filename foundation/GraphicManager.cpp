@@ -1,5 +1,8 @@
 #include "foundation/GraphicManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "foundation/AppSettings.h"
 #include "foundation/Assets.h"
 #include "kit/base/Trace.h"
@@ -70,8 +73,11 @@ std::shared_ptr<kit::BitmapData> GraphicManager::cutFrame(const kit::BitmapData*
         return std::make_shared<kit::BitmapData>(0, 0);
     }
     const kit::Rectangle area(frame.x, frame.y, frame.width, frame.height);
-    auto pixels = std::make_shared<kit::BitmapData>(static_cast<int>(frame.width),
-                                                    static_cast<int>(frame.height), true);
+    // Frame sizes come from text: anything that is not a sane pixel count cuts nothing.
+    auto side = [](double v) {
+        return std::isfinite(v) ? static_cast<int>(std::clamp(v, 0.0, 32767.0)) : 0;
+    };
+    auto pixels = std::make_shared<kit::BitmapData>(side(frame.width), side(frame.height), true);
     pixels->lock();
     pixels->copyPixels(*sheet, area, kit::Point(0, 0), nullptr, nullptr, false);
     if (alphaImage) {
