@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "support/PatchedPng.h"
 
 namespace foundationtest {
 
@@ -35,10 +36,7 @@ class AssetFolder {
 
     // Each rectangle is painted in one colour (ARGB, not premultiplied) on a transparent
     // picture of the given size, written as a PNG under the id.
-    struct Patch {
-        int x, y, width, height;
-        std::uint32_t argb;
-    };
+    using Patch = testsupport::Patch;
     void writePng(const std::string& id, int width, int height, const std::vector<Patch>& patches);
     // A 16-bit mono PCM tone of the given length.
     void writeWav(const std::string& id, int milliseconds);

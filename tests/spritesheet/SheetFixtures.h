@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "support/PatchedPng.h"
 
 #include "spritesheet/SpriteSheet.h"
 
@@ -24,10 +25,7 @@ class SheetWorld {
     SheetWorld& operator=(const SheetWorld&) = delete;
 
     // A picture of the given size, transparent, with each rectangle painted in one ARGB colour.
-    struct Patch {
-        int x, y, width, height;
-        std::uint32_t argb;
-    };
+    using Patch = testsupport::Patch;
     void writePng(const std::string& id, int width, int height, const std::vector<Patch>& patches);
 
     const std::vector<std::string>& traces() const { return *traces_; }
