@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/prctl.h>
 #include <sys/select.h>
 
 #include <chrono>
@@ -34,6 +35,7 @@ std::string run(const std::string& cmd) {
 
 // Runs in the child process: a window with a red plate that reports presses on a pipe.
 [[noreturn]] void runWindow(int reportFd) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the test, whatever happens to it
     setenv("KIT_WINDOWED", "1", 1);
     try {
         kit::Lib::create(
@@ -81,14 +83,26 @@ TEST(Window, DrawsAFrameAndReceivesAClick) {
         runWindow(fds[1]);
     }
     close(fds[1]);
+    // Ends the window process on every way out of this test, failed assertions included.
+    struct ChildGuard {
+        pid_t pid;
+        ~ChildGuard() {
+            if (pid <= 0) return;
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    } guard{child};
 
+    // Generous waits: under the sanitizers on a loaded machine the window takes a while.
     std::string windowId;
     ASSERT_TRUE(waitFor(
         [&] {
             windowId = run("xdotool search --name 'kit window probe' 2>/dev/null | head -1");
             return !windowId.empty();
         },
-        10000));
+        60000))
+        << "windows on the display: " << run("xdotool search --name '.' getwindowname %@ 2>&1")
+        << "window process: " << (waitpid(child, nullptr, WNOHANG) == 0 ? "running" : "gone");
     windowId.erase(windowId.find_last_not_of("\n") + 1);
 
     // The plate's middle, in window pixels (the window shows the stage unscaled).
@@ -101,7 +115,7 @@ TEST(Window, DrawsAFrameAndReceivesAClick) {
             return pixel.find("rgb(255,0,0)") != std::string::npos ||
                    pixel.find("red") != std::string::npos;
         },
-        10000);
+        30000);
     EXPECT_TRUE(red) << "the red plate is on screen";
     std::string corner =
         run("convert " + shot + " -format '%[pixel:p{900,700}]' info:- 2>/dev/null");
@@ -124,12 +138,13 @@ TEST(Window, DrawsAFrameAndReceivesAClick) {
             }
             return report.find('\n') != std::string::npos;
         },
-        5000);
+        20000);
     EXPECT_EQ(report, "down 150 80\n");
 
     kill(child, SIGTERM);  // SDL turns it into a quit request: the frame loop ends
     int status = 0;
     waitpid(child, &status, 0);
+    guard.pid = 0;
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     close(fds[0]);
