@@ -37,6 +37,8 @@ std::string run(const std::string& cmd) {
 [[noreturn]] void runWindow(int reportFd) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the test, whatever happens to it
     setenv("KIT_WINDOWED", "1", 1);
+    // No session bus for the input-method probe to start or wait for on a bare X server.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 1);
     try {
         kit::Lib::create(
             [reportFd] {
