@@ -12,15 +12,16 @@ enum class PixelSnapping { Never, Always, Auto };
 // itself, and any colour transform set on it, stay.
 class Bitmap : public DisplayObject {
   public:
-    explicit Bitmap(std::shared_ptr<BitmapData> data = nullptr,
-                    PixelSnapping snapping = PixelSnapping::Auto, bool smoothing = false)
-        : data_(std::move(data)), snapping_(snapping), smoothing_(smoothing) {}
+    explicit Bitmap(
+        std::shared_ptr<BitmapData> data = nullptr,
+        PixelSnapping /*snapping: positions are drawn as computed*/ = PixelSnapping::Auto,
+        bool smoothing = false)
+        : data_(std::move(data)), smoothing_(smoothing) {}
 
     const std::shared_ptr<BitmapData>& bitmapData() const { return data_; }
     void setBitmapData(std::shared_ptr<BitmapData> data) { data_ = std::move(data); }
     bool smoothing() const { return smoothing_; }
     void setSmoothing(bool s) { smoothing_ = s; }
-    PixelSnapping pixelSnapping() const { return snapping_; }
 
     Rectangle contentBounds() const override {
         if (!data_ || !data_->hasPixels()) return {};
@@ -29,7 +30,6 @@ class Bitmap : public DisplayObject {
 
   private:
     std::shared_ptr<BitmapData> data_;
-    PixelSnapping snapping_;
     bool smoothing_;
 };
 

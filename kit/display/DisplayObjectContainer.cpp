@@ -107,12 +107,6 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::getChildByName(
     return nullptr;
 }
 
-int DisplayObjectContainer::getChildIndex(const DisplayObject* child) const {
-    for (int i = 0; i < numChildren(); ++i)
-        if (children_[i].get() == child) return i;
-    return -1;
-}
-
 bool DisplayObjectContainer::contains(const DisplayObject* object) const {
     for (const DisplayObject* p = object; p; p = p->parent_)
         if (p == this) return true;

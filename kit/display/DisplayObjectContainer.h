@@ -29,7 +29,6 @@ class DisplayObjectContainer : public InteractiveObject {
     std::shared_ptr<DisplayObject> removeChildAt(int index);
     std::shared_ptr<DisplayObject> getChildAt(int index) const;  // null out of range
     std::shared_ptr<DisplayObject> getChildByName(const std::string& name) const;
-    int getChildIndex(const DisplayObject* child) const;  // -1 when not a child
     // This object or any descendant.
     bool contains(const DisplayObject* object) const;
     bool contains(const std::shared_ptr<DisplayObject>& object) const {

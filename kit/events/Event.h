@@ -48,7 +48,6 @@ class Event {
         stopped_ = true;
         stoppedImmediately_ = true;
     }
-    bool isPropagationStopped() const { return stopped_; }
 
   private:
     friend class EventDispatcher;

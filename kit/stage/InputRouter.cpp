@@ -66,6 +66,7 @@ DisplayObject* InputRouter::targetAt(double x, double y) const {
 }
 
 void InputRouter::dispatchMouse(const char* type, double x, double y) {
+    // Looked up again: the out event just raised may have changed the tree under the pointer.
     DisplayObject* target = targetAt(x, y);
     Point local = target->globalToLocal({x, y});
     MouseEvent e(type, true, false, local.x, local.y, x, y);

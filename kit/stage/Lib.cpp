@@ -133,10 +133,6 @@ void Lib::createHeadless(int width, int height, double frameRate) {
     buildStage(width, height, frameRate, 0xFFFFFF);
 }
 
-int64_t Lib::frameIntervalMs() {
-    return int64_t(std::lround(1000.0 / rt().frameRate));
-}
-
 void Lib::step(int frames) {
     Runtime& r = rt();
     for (int i = 0; i < frames; ++i) {
@@ -146,10 +142,6 @@ void Lib::step(int frames) {
         Clock::advance(std::llround(r.virtualMs) - Clock::nowMs());
         FrameLoop::instance().runFrame();
     }
-}
-
-void Lib::runFrame() {
-    FrameLoop::instance().runFrame();
 }
 
 void Lib::shutdown() {

@@ -52,12 +52,9 @@ class Lib {
     static void createHeadless(int width = 1024, int height = 768, double frameRate = 30);
     // Advances the virtual clock by one frame interval and runs one frame, `frames` times.
     static void step(int frames = 1);
-    // Runs one frame without moving the clock.
-    static void runFrame();
     // Drops the stage and everything on it (tests end every case with it).
     static void shutdown();
     static FrameComposer& composer();
-    static int64_t frameIntervalMs();
 };
 
 }  // namespace kit

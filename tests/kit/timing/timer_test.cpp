@@ -6,21 +6,11 @@
 
 #include "kit/base/Clock.h"
 #include "kit/stage/FrameLoop.h"
+#include "support/VirtualFrames.h"
 
 namespace {
 
-class TimerTest : public ::testing::Test {
-  protected:
-    void SetUp() override { kit::Clock::useVirtual(0); }
-    void TearDown() override {
-        kit::FrameLoop::instance().reset();
-        kit::Clock::useReal();
-    }
-    static void frame(int64_t ms) {
-        kit::Clock::advance(ms);
-        kit::FrameLoop::instance().runFrame();
-    }
-};
+class TimerTest : public testsupport::VirtualFramesTest {};
 
 TEST_F(TimerTest, FiresOnTheFirstFrameAtOrPastEachDueTime) {
     std::vector<int64_t> fired;

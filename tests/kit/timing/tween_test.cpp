@@ -10,22 +10,14 @@
 #include "kit/base/Trace.h"
 #include "kit/display/DisplayObjectContainer.h"
 #include "kit/stage/FrameLoop.h"
+#include "support/VirtualFrames.h"
 
 namespace {
 
 using kit::Actuate;
 
-class TweenTest : public ::testing::Test {
+class TweenTest : public testsupport::VirtualFramesTest {
   protected:
-    void SetUp() override { kit::Clock::useVirtual(0); }
-    void TearDown() override {
-        kit::FrameLoop::instance().reset();
-        kit::Clock::useReal();
-    }
-    static void frame(int64_t ms) {
-        kit::Clock::advance(ms);
-        kit::FrameLoop::instance().runFrame();
-    }
     static void frames(int count, int64_t ms = 33) {
         for (int i = 0; i < count; ++i) frame(ms);
     }
