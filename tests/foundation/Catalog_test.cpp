@@ -1,4 +1,4 @@
-#include "shell/Catalog.h"
+#include "foundation/Catalog.h"
 
 #include <gtest/gtest.h>
 
