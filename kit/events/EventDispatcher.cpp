@@ -99,6 +99,32 @@ ListenerToken EventDispatcher::addEventListener(const std::string& type, Handler
     return id.token;
 }
 
+ListenerToken EventDispatcher::addEventListener(const std::string& type, const Object* owner,
+                                                Handler handler, bool useCapture) {
+    if (!owner) throw nullFunctionPointer();
+    ListenerId id;
+    id.owner = dynamic_cast<const void*>(owner);
+    id.token = nextToken++;
+    addListener(type, id, owner->lifeToken(), const_cast<Object*>(owner), std::move(handler),
+                useCapture);
+    return id.token;
+}
+
+void EventDispatcher::removeEventListeners(const Object* owner) {
+    if (!owner) return;
+    const void* key = dynamic_cast<const void*>(owner);
+    for (auto& t : listeners_) {
+        pruneGone(t);
+        const bool hadAny = !t.list.empty();
+        std::erase_if(t.list, [key](const std::shared_ptr<Listener>& l) {
+            if (l->id.owner != key) return false;
+            l->removed = true;
+            return true;
+        });
+        if (hadAny && t.list.empty() && t.type == Event::ENTER_FRAME) unregisterFrameListener(this);
+    }
+}
+
 void EventDispatcher::removeEventListener(const std::string& type, ListenerToken token,
                                           bool useCapture) {
     ListenerId id;

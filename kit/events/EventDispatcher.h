@@ -24,6 +24,7 @@ struct ListenerId {
     uint64_t token = 0;
 
     bool operator==(const ListenerId& o) const {
+        if (token || o.token) return token == o.token;  // tokens are unique
         return owner == o.owner && token == o.token && fnBytes == o.fnBytes &&
                (fnType == o.fnType || (fnType && o.fnType && *fnType == *o.fnType));
     }
@@ -71,6 +72,12 @@ class EventDispatcher : public Object {
     // A free function or lambda: the returned token removes it.
     ListenerToken addEventListener(const std::string& type, Handler handler,
                                    bool useCapture = false);
+    // A lambda on behalf of an owner: it never runs once the owner is gone, and
+    // removeEventListeners(owner) takes it away with the owner's other registrations.
+    ListenerToken addEventListener(const std::string& type, const Object* owner, Handler handler,
+                                   bool useCapture = false);
+    // Removes every listener that the owner registered on this object, of every type.
+    void removeEventListeners(const Object* owner);
     void removeEventListener(const std::string& type, ListenerToken token, bool useCapture = false);
 
     // True when this object itself has any listener for the type.

@@ -221,3 +221,57 @@ TEST(Listeners, ListenersOfAGoneOwnerNoLongerCount) {
     EXPECT_EQ(frames, 1);
     EXPECT_TRUE(log.empty());
 }
+
+TEST(Listeners, OwnedLambdasDieWithTheirOwnerAndLeaveWithIt) {
+    std::vector<std::string> log;
+    auto d = std::make_shared<EventDispatcher>();
+    auto owner = std::make_shared<Recorder>(&log);
+    auto other = std::make_shared<Recorder>(&log);
+    d->addEventListener("x", owner.get(), [&](Event&) { log.push_back("owned-x"); });
+    const auto byToken =
+        d->addEventListener("x", owner.get(), [&](Event&) { log.push_back("token"); });
+    d->addEventListener("y", owner.get(), &Recorder::onA);
+    d->addEventListener(Event::ENTER_FRAME, owner.get(), [&](Event&) { log.push_back("frame"); });
+    d->addEventListener("x", other.get(), [&](Event&) { log.push_back("other"); });
+
+    d->removeEventListener("x", byToken);  // a token removes an owned lambda too
+    Event x("x");
+    d->dispatchEvent(x);
+    EXPECT_EQ(log, (std::vector<std::string>{"owned-x", "other"}));
+
+    // Everything the owner registered goes, of every type, the frame broadcast included.
+    d->removeEventListeners(owner.get());
+    log.clear();
+    d->dispatchEvent(x);
+    Event y("y");
+    d->dispatchEvent(y);
+    EventDispatcher::broadcastEnterFrame();
+    EXPECT_EQ(log, (std::vector<std::string>{"other"}));
+    EXPECT_FALSE(d->hasEventListener("y"));
+    EXPECT_FALSE(d->hasEventListener(Event::ENTER_FRAME));
+
+    // A lambda whose owner is gone never runs and no longer counts.
+    d->addEventListener("z", owner.get(), [&](Event&) { log.push_back("late"); });
+    owner.reset();
+    log.clear();
+    Event z("z");
+    d->dispatchEvent(z);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(d->hasEventListener("z"));
+}
+
+TEST(Listeners, AnOwnerRemovingItselfMidDispatchStopsItsLaterHandlers) {
+    std::vector<std::string> log;
+    auto d = std::make_shared<EventDispatcher>();
+    auto owner = std::make_shared<Recorder>(&log);
+    d->addEventListener("x", owner.get(), [&](Event&) {
+        log.push_back("first");
+        d->removeEventListeners(owner.get());
+    });
+    d->addEventListener("x", owner.get(), &Recorder::onA);
+    Event x("x");
+    d->dispatchEvent(x);
+    EXPECT_EQ(log, (std::vector<std::string>{"first"}));
+    EXPECT_THROW(d->addEventListener("x", static_cast<const kit::Object*>(nullptr), [](Event&) {}),
+                 kit::RuntimeException);
+}
