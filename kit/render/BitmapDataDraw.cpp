@@ -41,7 +41,7 @@ void BitmapData::draw(const DisplayObject& source, const Matrix* matrix) {
     }
 
     cairo_t* cr = cairo_create(target);
-    render::paintItems(cr, items.data(), items.size());
+    render::paintItems(cr, items);
     cairo_destroy(cr);
     cairo_surface_flush(target);
 

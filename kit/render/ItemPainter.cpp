@@ -186,13 +186,21 @@ int toInt(double v) {
 
 }  // namespace
 
-void paintItems(cairo_t* cr, const RenderItem* items, size_t count, const IntRect* area) {
+bool paintsAsShadowPair(const RenderItem& shadow, const RenderItem& image) {
+    int dx = 0, dy = 0;
+    return isShadowPair(shadow, image, dx, dy) && isDrawable(shadow.matrix) &&
+           isDrawable(image.matrix);
+}
+
+void paintItems(cairo_t* cr, const RenderItem* const* items, size_t count, const IntRect* area) {
     for (size_t i = 0; i < count; ++i) {
-        const RenderItem& item = items[i];
+        if (!items[i]) continue;
+        const RenderItem& item = *items[i];
+        const RenderItem* next = i + 1 < count ? items[i + 1] : nullptr;
         int dx = 0, dy = 0;
-        bool pair = i + 1 < count && isShadowPair(item, items[i + 1], dx, dy) &&
-                    isDrawable(item.matrix) && isDrawable(items[i + 1].matrix);
-        IntRect bounds = pair ? item.bounds.united(items[i + 1].bounds) : item.bounds;
+        bool pair = next && isShadowPair(item, *next, dx, dy) && isDrawable(item.matrix) &&
+                    isDrawable(next->matrix);
+        IntRect bounds = pair ? item.bounds.united(next->bounds) : item.bounds;
         // Bitmaps are clipped to their non-transparent part: the rest would only cost time.
         if (area) bounds = bounds.intersected(*area);
         if (!bounds.isEmpty()) {
@@ -200,13 +208,20 @@ void paintItems(cairo_t* cr, const RenderItem* items, size_t count, const IntRec
             cairo_rectangle(cr, bounds.x, bounds.y, bounds.width, bounds.height);
             cairo_clip(cr);
             if (pair)
-                paintShadowPair(cr, item, items[i + 1], dx, dy);
+                paintShadowPair(cr, item, *next, dx, dy);
             else
                 paintItem(cr, item);
             cairo_restore(cr);
         }
         if (pair) ++i;
     }
+}
+
+void paintItems(cairo_t* cr, const std::vector<RenderItem>& items) {
+    std::vector<const RenderItem*> list;
+    list.reserve(items.size());
+    for (const RenderItem& item : items) list.push_back(&item);
+    paintItems(cr, list.data(), list.size());
 }
 
 void paintItem(cairo_t* cr, const RenderItem& item) {

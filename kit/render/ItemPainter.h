@@ -2,6 +2,7 @@
 #include <cairo.h>
 
 #include <cstddef>
+#include <vector>
 
 #include "kit/render/RenderItem.h"
 
@@ -18,11 +19,18 @@ namespace kit::render {
 void paintItem(cairo_t* cr, const RenderItem& item);
 
 // Paints `count` items in order, leaving out those that miss `area` (all are painted when it
-// is null). A bitmap right above its own drop shadow (the same pixels as a one-colour
-// silhouette, shifted by whole bitmap pixels) is painted together with it in one pass, from a
-// cached picture of the two; that differs from painting them apart only in how bilinear
-// smoothing blends their shared edges.
-void paintItems(cairo_t* cr, const RenderItem* items, size_t count, const IntRect* area = nullptr);
+// is null). A bitmap right above its own drop shadow (neighbours in the list showing the same
+// pixels, the shadow as a one-colour silhouette shifted by whole bitmap pixels: see
+// paintsAsShadowPair) is painted together with it in one pass, from a cached picture of the two;
+// that differs from painting them apart only in how bilinear smoothing blends their shared
+// edges. Null entries paint nothing and keep the items on either side from being paired.
+void paintItems(cairo_t* cr, const RenderItem* const* items, size_t count,
+                const IntRect* area = nullptr);
+// Paints a whole list of items, as above.
+void paintItems(cairo_t* cr, const std::vector<RenderItem>& items);
+
+// Whether `image`, painted right after `shadow`, is painted together with it.
+bool paintsAsShadowPair(const RenderItem& shadow, const RenderItem& image);
 
 // Whether the item paints every pixel of `area` fully opaque, so that nothing beneath it shows.
 // Conservative: false whenever unsure.

@@ -168,6 +168,45 @@ TEST(FrameComposer, RepaintsMatchAFullFrameAfterEveryKindOfChange) {
              g.drawRect(0, 2, 64, 8);
              g.endFill();
          }},
+        {"pixels shown twice change in place",
+         [](Scene& s) {
+             s.fishPixels->copyPixels(*pixels::filled(1, 2, 0xFF0000FF), {0, 0, 1, 2}, {2, 0});
+         }},
+        {"a far object between a shadow and its picture",
+         [](Scene& s) { s.fish->addChildAt(scene::rect(9, 9, 1, 1, 0xFF00FF), 1); }},
+        {"something small moves over the fish",
+         [](Scene& s) {
+             // Over the fish's lower left, where its shadow's edges show.
+             auto dot = scene::rect(s.fish->x() - 10.5, s.fish->y() + 3, 2, 2, 0x00FFFF, 0.5);
+             s.stage.addChild(dot);
+             dot->setX(dot->x() + 1.5);
+         }},
+        {"smoothing off", [](Scene& s) { s.fishImage->setSmoothing(false); }},
+        {"stretch", [](Scene& s) { s.crab->setScaleY(1.25); }},
+        {"resize by width", [](Scene& s) { s.crab->setWidth(17.5); }},
+        {"shadow above its picture", [](Scene& s) { s.fish->addChild(s.fishShadow); }},
+        {"shadow back beneath", [](Scene& s) { s.fish->addChildAt(s.fishShadow, 0); }},
+        {"into another group", [](Scene& s) { s.fish->addChild(s.crab); }},
+        {"back onto the stage", [](Scene& s) { s.stage.addChildAt(s.crab, 2); }},
+        {"move a group and add to it",
+         [](Scene& s) {
+             s.crab->setX(30.5);
+             s.crab->addChild(scene::rect(1, 1, 2, 2, 0x0000FF));
+         }},
+        {"change a hidden group",
+         [](Scene& s) {
+             s.strip->setVisible(false);
+             s.strip->setY(30);
+             s.strip->getChildAt(1)->setAlpha(1);
+         }},
+        {"show it again", [](Scene& s) { s.strip->setVisible(true); }},
+        {"change what is off the stage and put it back",
+         [](Scene& s) {
+             s.stage.removeChild(s.crab);
+             s.crab->setY(20);
+             s.crabPixels->copyPixels(*pixels::filled(1, 1, 0xFF000000), {0, 0, 1, 1}, {0, 0});
+             s.stage.addChildAt(s.crab, 2);
+         }},
         {"collapse", [](Scene& s) { s.crab->setScaleX(0); }},
         {"unfold", [](Scene& s) { s.crab->setScaleX(-1.5); }},
         {"lose position", [](Scene& s) { s.fish->setY(std::numeric_limits<double>::quiet_NaN()); }},
