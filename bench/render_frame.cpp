@@ -1,8 +1,8 @@
 // Cost of composing one frame of a busy scene: a full repaint, a repaint after one sprite moved,
 // and a frame in which nothing changed, against the floor of copying one frame of memory. Each
-// is measured for scenes of 10 to 200 shadowed sprites, with shadows that can be painted together
-// with their sprites and with shadows that cannot: what a frame costs should follow what changed
-// in it, not how much the scene holds.
+// is measured for scenes whose placed objects make 10 to 200 render items (shadowed sprites), with
+// shadows that can be painted together with their sprites and with shadows that cannot: what a
+// frame costs should follow what changed in it, not how much the scene holds.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -86,13 +86,14 @@ std::shared_ptr<kit::BitmapData> roundIcon(int size, double r, double g, double 
 // sits a few screen pixels away whatever the creature's scale, so both are painted apart.
 enum class Shadow { Attached, Offset };
 
-// A sea background, `count` shadowed creatures (two render items each), a strip of twelve plates
-// with icons and three buttons.
+// A sea background, a strip of twelve plates with icons and three buttons, and the scene's
+// placed objects: `items` render items, shadowed creatures of two items each (a picture and its
+// shadow).
 struct BusyScene {
     kit::Stage stage{kWidth, kHeight};
     std::vector<std::shared_ptr<kit::Sprite>> creatures;
 
-    BusyScene(int count, Shadow placement) {
+    BusyScene(int items, Shadow placement) {
         stage.addChild(std::make_shared<kit::Bitmap>(background()));
 
         std::vector<std::shared_ptr<kit::BitmapData>> looks;
@@ -101,7 +102,7 @@ struct BusyScene {
         auto uniform = [&](double lo, double hi) {
             return lo + (hi - lo) * (random() / double(std::mt19937::max()));
         };
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < items / 2; ++i) {
             auto look = looks[i % looks.size()];
             auto holder = std::make_shared<kit::Sprite>();
             auto shadow = std::make_shared<kit::Bitmap>(look, kit::PixelSnapping::Auto, true);
@@ -161,13 +162,13 @@ struct BusyScene {
     }
 };
 
-// Benchmark arguments: the number of creatures, and 1 for offset shadows.
+// Benchmark arguments: the number of the placed objects' render items, and 1 for offset shadows.
 BusyScene sceneFor(const benchmark::State& state) {
     return BusyScene(int(state.range(0)), state.range(1) ? Shadow::Offset : Shadow::Attached);
 }
 
 void sceneSizes(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"sprites", "offset_shadows"});
+    b->ArgNames({"items", "offset_shadows"});
     for (int shadow : {0, 1})
         for (int count : {10, 40, 100, 200}) b->Args({count, shadow});
 }

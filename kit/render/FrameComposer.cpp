@@ -60,18 +60,19 @@ const std::vector<IntRect>& FrameComposer::compose(const Stage& stage) {
 }
 
 void FrameComposer::paint(const IntRect& area, uint32_t stageColor) {
-    shown_.clear();
-    tree_.itemsIn(area, shown_);
+    steps_.clear();
+    tree_.stepsIn(area, steps_);
     // Whatever lies beneath the topmost item that hides the whole area need not be painted.
     size_t first = 0;
     bool covered = false;
-    for (size_t i = shown_.size(); i-- > 0;)
-        if (shown_[i] && shown_[i]->bounds.contains(area) &&
-            render::coversOpaquely(*shown_[i], area)) {
+    for (size_t i = steps_.size(); i-- > 0;) {
+        const RenderItem& top = steps_[i].image ? *steps_[i].image : *steps_[i].item;
+        if (top.bounds.contains(area) && render::coversOpaquely(top, area)) {
             first = i;
             covered = true;
             break;
         }
+    }
     cairo_save(cr_);
     cairo_rectangle(cr_, area.x, area.y, area.width, area.height);
     cairo_clip(cr_);
@@ -82,7 +83,13 @@ void FrameComposer::paint(const IntRect& area, uint32_t stageColor) {
         cairo_paint(cr_);
         cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
     }
-    render::paintItems(cr_, shown_.data() + first, shown_.size() - first, &area);
+    for (size_t i = first; i < steps_.size(); ++i) {
+        const RenderTree::PaintStep& step = steps_[i];
+        if (step.raster)
+            step.raster->paint(cr_, *step.item, step.image, area);
+        else
+            render::paintWithin(cr_, *step.item, step.image, area);
+    }
     cairo_restore(cr_);
 }
 

@@ -57,7 +57,7 @@ class FrameComposer {
     RenderTree tree_;
     // Kept for their storage, which each frame reuses.
     std::vector<IntRect> damage_;
-    std::vector<const RenderItem*> shown_;  // the items of one repainted area
+    std::vector<RenderTree::PaintStep> steps_;  // the painting of one repainted area
 };
 
 }  // namespace kit

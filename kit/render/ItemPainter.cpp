@@ -192,36 +192,51 @@ bool paintsAsShadowPair(const RenderItem& shadow, const RenderItem& image) {
            isDrawable(image.matrix);
 }
 
-void paintItems(cairo_t* cr, const RenderItem* const* items, size_t count, const IntRect* area) {
-    for (size_t i = 0; i < count; ++i) {
-        if (!items[i]) continue;
-        const RenderItem& item = *items[i];
-        const RenderItem* next = i + 1 < count ? items[i + 1] : nullptr;
-        int dx = 0, dy = 0;
-        bool pair = next && isShadowPair(item, *next, dx, dy) && isDrawable(item.matrix) &&
-                    isDrawable(next->matrix);
-        IntRect bounds = pair ? item.bounds.united(next->bounds) : item.bounds;
-        // Bitmaps are clipped to their non-transparent part: the rest would only cost time.
-        if (area) bounds = bounds.intersected(*area);
-        if (!bounds.isEmpty()) {
-            cairo_save(cr);
-            cairo_rectangle(cr, bounds.x, bounds.y, bounds.width, bounds.height);
-            cairo_clip(cr);
-            if (pair)
-                paintShadowPair(cr, item, *next, dx, dy);
-            else
-                paintItem(cr, item);
-            cairo_restore(cr);
-        }
-        if (pair) ++i;
+bool isDropShadow(const RenderItem& shadow, const RenderItem& image) {
+    return shadow.kind == RenderItem::Kind::Bitmap && image.kind == RenderItem::Kind::Bitmap &&
+           shadow.bitmap && shadow.bitmap == image.bitmap &&
+           shadow.bitmapVersion == image.bitmapVersion &&
+           color::modeOf(shadow.color) == color::Mode::Silhouette &&
+           shadow.bounds.intersects(image.bounds);
+}
+
+void paintWithin(cairo_t* cr, const RenderItem& item, const RenderItem* image,
+                 const IntRect& area) {
+    int dx = 0, dy = 0;
+    bool pair = image && isShadowPair(item, *image, dx, dy) && isDrawable(item.matrix) &&
+                isDrawable(image->matrix);
+    // Bitmaps are clipped to their non-transparent part: the rest would only cost time.
+    IntRect bounds = (image ? item.bounds.united(image->bounds) : item.bounds).intersected(area);
+    if (bounds.isEmpty()) return;
+    cairo_save(cr);
+    cairo_rectangle(cr, bounds.x, bounds.y, bounds.width, bounds.height);
+    cairo_clip(cr);
+    if (pair) {
+        paintShadowPair(cr, item, *image, dx, dy);
+    } else {
+        paintItem(cr, item);
+        if (image) paintItem(cr, *image);
     }
+    cairo_restore(cr);
 }
 
 void paintItems(cairo_t* cr, const std::vector<RenderItem>& items) {
-    std::vector<const RenderItem*> list;
-    list.reserve(items.size());
-    for (const RenderItem& item : items) list.push_back(&item);
-    paintItems(cr, list.data(), list.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const RenderItem* next = i + 1 < items.size() ? &items[i + 1] : nullptr;
+        if (next && paintsAsShadowPair(items[i], *next)) {
+            paintWithin(cr, items[i], next, items[i].bounds.united(next->bounds));
+            ++i;
+        } else {
+            paintWithin(cr, items[i], nullptr, items[i].bounds);
+        }
+    }
+}
+
+bool plainCopy(const RenderItem& item) {
+    const Matrix& m = item.matrix;
+    return item.kind == RenderItem::Kind::Bitmap && m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0 &&
+           isWhole(m.tx) && isWhole(m.ty) && color::modeOf(item.color) == color::Mode::Plain &&
+           item.color.alphaMultiplier == 1;
 }
 
 void paintItem(cairo_t* cr, const RenderItem& item) {

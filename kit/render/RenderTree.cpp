@@ -95,9 +95,9 @@ class RenderTree::Updater {
     void pairSiblings(std::vector<Node>& nodes) {
         for (size_t k = 0; k < nodes.size(); ++k) {
             Node& shadow = nodes[k];
-            const Node* image = k + 1 < nodes.size() ? &nodes[k + 1] : nullptr;
+            Node* image = k + 1 < nodes.size() ? &nodes[k + 1] : nullptr;
             bool paired = image && isLoneBitmap(shadow) && isLoneBitmap(*image) &&
-                          render::paintsAsShadowPair(shadow.bitmap, image->bitmap);
+                          render::isDropShadow(shadow.bitmap, image->bitmap);
             const DisplayObject* partner = paired ? image->object : nullptr;
             IntRect covered =
                 paired ? shadow.bitmap.bounds.united(image->bitmap.bounds) : IntRect();
@@ -106,6 +106,7 @@ class RenderTree::Updater {
             addDamage(damage_, covered);
             shadow.pairedWith = partner;
             shadow.pairBounds = covered;
+            if (paired) image->raster.reset();  // painted with its shadow from now on
         }
     }
 
@@ -207,37 +208,23 @@ void RenderTree::reset() {
     seenPixels_ = 0;
 }
 
-void RenderTree::itemsIn(const IntRect& area, std::vector<const RenderItem*>& out) const {
+void RenderTree::stepsIn(const IntRect& area, std::vector<PaintStep>& out) {
     collect(root_, area, out);
 }
 
-namespace {
-
-void append(const RenderItem& item, const IntRect& area, std::vector<const RenderItem*>& out) {
-    if (!item.bounds.intersects(area)) return;
-    if (!out.empty() && out.back()) out.push_back(nullptr);
-    out.push_back(&item);
-}
-
-}  // namespace
-
-void RenderTree::collect(const Node& node, const IntRect& area,
-                         std::vector<const RenderItem*>& out) {
+void RenderTree::collect(Node& node, const IntRect& area, std::vector<PaintStep>& out) {
     if (!node.bounds.intersects(area)) return;
-    append(node.graphics, area, out);
-    append(node.bitmap, area, out);
+    if (node.graphics.bounds.intersects(area)) out.push_back({&node.graphics, nullptr, nullptr});
+    if (node.bitmap.bounds.intersects(area)) out.push_back({&node.bitmap, nullptr, &node.raster});
     for (size_t k = 0; k < node.children.size(); ++k) {
-        const Node& child = node.children[k];
+        Node& child = node.children[k];
         if (!child.pairedWith) {
             collect(child, area, out);
-            continue;
+        } else {
+            if (child.pairBounds.intersects(area))
+                out.push_back({&child.bitmap, &node.children[k + 1].bitmap, &child.raster});
+            ++k;
         }
-        // The shadow and its picture, with no null between them.
-        const RenderItem& image = node.children[++k].bitmap;
-        append(child.bitmap, area, out);
-        if (!image.bounds.intersects(area)) continue;
-        if (out.empty() || out.back() != &child.bitmap) out.push_back(nullptr);
-        out.push_back(&image);
     }
 }
 

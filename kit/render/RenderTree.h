@@ -5,6 +5,7 @@
 #include "kit/display/ColorTransform.h"
 #include "kit/geom/Matrix.h"
 #include "kit/render/IntRect.h"
+#include "kit/render/ItemRaster.h"
 #include "kit/render/RenderItem.h"
 
 namespace kit {
@@ -28,11 +29,17 @@ class RenderTree {
     void update(const DisplayObject& root, const IntRect& clip, std::vector<IntRect>& damage);
     // Forgets everything: the next update treats every item as new.
     void reset();
-    // Appends the items that touch `area`, in painting order, for paintItems. Only a drop
-    // shadow and its picture that are sibling bitmaps are painted together: everything else is
-    // kept apart by null entries, so that how an item is painted never depends on items
-    // elsewhere in the tree.
-    void itemsIn(const IntRect& area, std::vector<const RenderItem*>& out) const;
+    // One step of painting: an item, or a drop shadow together with its picture (`image`),
+    // with the picture kept of it.
+    struct PaintStep {
+        const RenderItem* item;
+        const RenderItem* image;
+        render::ItemRaster* raster;  // null for items that keep none
+    };
+    // Appends the steps that touch `area`, in painting order. Only a drop shadow and its
+    // picture that are sibling bitmaps (see isDropShadow) are painted together, so that how an
+    // item is painted never depends on items elsewhere in the tree.
+    void stepsIn(const IntRect& area, std::vector<PaintStep>& out);
 
   private:
     struct Node {
@@ -48,10 +55,11 @@ class RenderTree {
         // painted together; the pixels the pair covers.
         const DisplayObject* pairedWith = nullptr;
         IntRect pairBounds;
+        render::ItemRaster raster;  // of the bitmap item, or of the pair it shadows
     };
     class Updater;
 
-    static void collect(const Node& node, const IntRect& area, std::vector<const RenderItem*>& out);
+    static void collect(Node& node, const IntRect& area, std::vector<PaintStep>& out);
 
     Node root_;
     IntRect clip_;

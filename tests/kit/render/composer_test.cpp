@@ -231,6 +231,44 @@ TEST(FrameComposer, RepaintsMatchAFullFrameAfterEveryKindOfChange) {
     }
 }
 
+// The composer keeps pictures of what it painted and paints a drop shadow and its picture as
+// one; what it shows must still be what painting each object in place gives. Where a shadow
+// shows through a translucent picture, the pair painted as one is rounded differently: a few
+// levels at most.
+TEST(FrameComposer, ShowsWhatPaintingEachObjectInPlaceGives) {
+    Scene s;
+    // A drop shadow a few screen pixels off its scaled picture, which no whole bitmap pixel
+    // shift matches; a tinted, a translucent and an unsmoothed scaled bitmap.
+    auto offsetShadow = scene::bitmap(s.fishPixels, 41.5, 5.3, true);
+    offsetShadow->setColorTransform(ColorTransform(0, 0, 0, 0.5));
+    auto offsetPicture = scene::bitmap(s.fishPixels, 40, 4, true);
+    for (auto& part : {offsetShadow, offsetPicture}) {
+        part->setScaleX(3.3);
+        part->setScaleY(3.3);
+    }
+    s.stage.addChild(scene::group(offsetShadow, offsetPicture));
+    auto tinted = scene::bitmap(s.crabPixels, 44, 20, true);
+    tinted->setColorTransform(ColorTransform(0.5, 1, 1, 1, 0, 60, 0));
+    tinted->setScaleX(1.7);
+    auto faded = scene::bitmap(s.fishPixels, 30, 24);
+    faded->setAlpha(0.6);
+    faded->setScaleY(2);
+    s.stage.addChild(tinted);
+    s.stage.addChild(faded);
+
+    FrameComposer composer;
+    composer.compose(s.stage);
+    s.crab->setX(15.5);  // repainted from kept pictures around it
+    composer.compose(s.stage);
+
+    BitmapData painted(s.stage.stageWidth(), s.stage.stageHeight(), false, 0xFFFFFFFF);
+    painted.draw(s.stage);
+    for (int y = 0; y < composer.height(); ++y)
+        for (int x = 0; x < composer.width(); ++x)
+            ASSERT_TRUE(pixels::near(pixelAt(composer, x, y), painted.getPixel32(x, y), 3))
+                << "pixel " << x << "," << y;
+}
+
 TEST(FrameComposer, ReplacingAnObjectByANewOneIsSeen) {
     // Allocated on its own (not with make_shared), the new object is likely to get the freed
     // one's address; it must still count as a change.
