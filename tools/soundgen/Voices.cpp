@@ -101,7 +101,8 @@ std::span<const SpokenName> spokenNames() {
 std::vector<Pcm> speakAll(std::span<const SpokenName> names, std::string& error) {
     const std::string script = program(names);
     const ProcessResult run =
-        runProcess({"festival", "--pipe"},
+        // With HOME pointing nowhere, no developer's own settings file can change the voice.
+        runProcess({"env", "HOME=/nonexistent", "festival", "--pipe"},
                    {reinterpret_cast<const std::uint8_t*>(script.data()), script.size()});
     if (!run.started || run.exitCode != 0) {
         error = "festival failed: " + run.error;
