@@ -357,11 +357,15 @@ TEST_F(TouchStripTest, LiftingTheFingerThatHoldsTheArrowStopsTheRow) {
     step();
     EXPECT_EQ(rowX(*toolbar), moved - 30) << "another finger's lift changes nothing";
 
-    kit::Lib::input().touchEnd(2, right.x, right.y);
+    // The holding finger's lift on the stage, even without the out event that the kit raises
+    // as well, ends the scrolling.
+    kit::TouchEvent lift(kit::TouchEvent::TOUCH_END, true, false, 1, 0, 0, right.x, right.y);
+    kit::Lib::stage()->dispatchEvent(lift);
     EXPECT_FALSE(holdRegistered(row));
     const double stopped = rowX(*toolbar);
     step(3);
     EXPECT_EQ(rowX(*toolbar), stopped);
+    kit::Lib::input().touchEnd(2, right.x, right.y);
     kit::Lib::input().touchEnd(1, 500, 500);
 }
 
