@@ -1,4 +1,4 @@
-// Resident memory of the scene editor's picture: empty (background and strip), with every
+// Resident memory of the scene editor's picture: empty (background, strip and music), with every
 // catalog object placed and at rest, at the peak while every animation plays at once, and
 // after every object is destroyed (with the bitmap cache kept, then emptied as clearing the
 // picture does). Each figure is the whole process's, in MB; one run gives all of them.
@@ -60,6 +60,9 @@ void SceneMemory(benchmark::State& state) {
         };
         {
             benchscene::ScenePicture picture;
+            // Shown, the scene plays its music, so the audio device is open from the start.
+            auto music = wavelorn::Assets::getSound(wavelorn::Catalog::MUSIC);
+            auto musicChannel = music->play(0, 10000);
             frame();
             state.counters["empty_MB"] = settledMb();
 
