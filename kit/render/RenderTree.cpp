@@ -90,14 +90,17 @@ class RenderTree::Updater {
     }
 
   private:
-    // Decides which siblings are painted as a drop shadow and its picture. A pair that forms or
-    // breaks, and one whose partner changes, damages what it covered and covers.
+    // Decides which siblings are painted as a drop shadow and its picture, from the bottom up;
+    // a picture is in one pair at most. A pair that forms or breaks, and one whose partner
+    // changes, damages what it covered and covers.
     void pairSiblings(std::vector<Node>& nodes) {
+        bool taken = false;  // the node is the picture of the pair below it
         for (size_t k = 0; k < nodes.size(); ++k) {
             Node& shadow = nodes[k];
             Node* image = k + 1 < nodes.size() ? &nodes[k + 1] : nullptr;
-            bool paired = image && isLoneBitmap(shadow) && isLoneBitmap(*image) &&
+            bool paired = !taken && image && isLoneBitmap(shadow) && isLoneBitmap(*image) &&
                           render::isDropShadow(shadow.bitmap, image->bitmap);
+            taken = paired;
             const DisplayObject* partner = paired ? image->object : nullptr;
             IntRect covered =
                 paired ? shadow.bitmap.bounds.united(image->bitmap.bounds) : IntRect();
