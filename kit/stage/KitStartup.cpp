@@ -1,0 +1,23 @@
+#include "kit/stage/KitStartup.h"
+
+#include "kit/base/FrameLoop.h"
+#include "kit/events/EventDispatcher.h"
+#include "kit/media/Mixer.h"
+#include "kit/net/Transfers.h"
+#include "kit/timing/Actuate.h"
+#include "kit/timing/Timer.h"
+
+namespace kit {
+
+void startKit() {
+    // Pointer input is dispatched before the frame runs, and the stage is drawn after it.
+    FrameLoop::instance().setSteps({
+        timerFrameStep(),
+        net::transferFrameStep(),
+        mixer::frameStep(),
+        {"enterFrame", [](int64_t) { EventDispatcher::broadcastEnterFrame(); }, nullptr},
+        tweenFrameStep(),
+    });
+}
+
+}  // namespace kit
