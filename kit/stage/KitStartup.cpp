@@ -4,6 +4,7 @@
 #include "kit/display/BitmapData.h"
 #include "kit/events/EventDispatcher.h"
 #include "kit/media/Mixer.h"
+#include "kit/net/DesktopOpener.h"
 #include "kit/net/Transfers.h"
 #include "kit/render/BitmapDraw.h"
 #include "kit/timing/Actuate.h"
@@ -17,6 +18,7 @@ void startKit() {
     FrameLoop::instance().setSteps({
         timerFrameStep(),
         net::transferFrameStep(),
+        net::openerFrameStep(),
         mixer::frameStep(),
         {"enterFrame", [](int64_t) { EventDispatcher::broadcastEnterFrame(); }, nullptr},
         tweenFrameStep(),
