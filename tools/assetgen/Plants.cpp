@@ -80,20 +80,80 @@ void fingerCoral(cairo_t* cr, double t) {
     shade(cr, darker(orange, 0.2), 3);
 }
 
+// A ribbed stony cup, the hard skeleton a coral grows from: flared at the rim, narrowing into
+// the branch below it; the fleshy collar of the coral spills over the rim.
+void stonyCup(cairo_t* cr, double cx, double top, double w, double h, Rgb stone, Rgb flesh) {
+    const std::vector<Pt> cup{
+        {cx - w / 2, top},       {cx + w / 2, top},       {cx + w * 0.32, top + h * 0.45},
+        {cx + w * 0.2, top + h}, {cx - w * 0.2, top + h}, {cx - w * 0.32, top + h * 0.45}};
+    smoothClosed(cr, cup, 0.7);
+    shade(cr, stone, 3);
+    smoothClosed(cr, cup, 0.7);
+    clipped(cr, [&] {
+        for (int i = -3; i <= 3; ++i) {
+            const double x = cx + i * w / 8;
+            smoothOpen(
+                cr,
+                {{x, top}, {cx + (x - cx) * 0.7, top + h * 0.5}, {cx + (x - cx) * 0.45, top + h}});
+        }
+        inkLine(cr, 2, darker(stone, 0.3));
+    });
+    smoothClosed(cr,
+                 {{cx - w / 2 - 3, top + 2},
+                  {cx - w / 4, top - 6},
+                  {cx + w / 4, top - 6},
+                  {cx + w / 2 + 3, top + 2},
+                  {cx + w / 4, top + 7},
+                  {cx - w / 4, top + 7}},
+                 0.8);
+    shade(cr, darker(flesh, 0.1), 2.4);
+}
+
 void torchCoral(cairo_t* cr, double t) {
-    const Rgb stem = hex(0x5BAE6A), tip = hex(0xD8F56A);
-    for (int i = 0; i < 15; ++i) {
-        const double u = double(i) / 14 - 0.5;
-        const double sway = 9 * (std::sin(2 * kPi * t + i * 0.5) - std::sin(i * 0.5));
-        auto line = frond({60 + u * 40, 80}, u * 1.6, 56 - std::abs(u) * 20, sway, 3, i);
-        tubePath(cr, line, taper(line.size(), 10, 9));
-        shade(cr, i % 2 ? stem : darker(stem, 0.1), 2.4);
-        ellipse(cr, line.back().x, line.back().y, 6, 5.5);
-        shade(cr, tip, 2);
+    const Rgb tube = hex(0x6CC48A), tip = hex(0xE9FF7A), stone = hex(0xD9CDB8);
+    struct Cup {
+        double x, top, w;
+    };
+    const Cup cups[] = {{38, 84, 34}, {86, 76, 36}};
+    // A branching stony trunk carrying the two cups.
+    for (const Cup& c : cups) {
+        smoothOpen(cr, {{62, 126}, {62, 116}, {c.x, c.top + 30}});
+        inkLine(cr, 14);
+        smoothOpen(cr, {{62, 126}, {62, 116}, {c.x, c.top + 30}});
+        setColor(cr, darker(stone, 0.08));
+        cairo_set_line_width(cr, 9);
+        cairo_stroke(cr);
     }
-    smoothClosed(cr, {{30, 82}, {90, 82}, {96, 104}, {24, 104}}, 0.6);
-    shade(cr, hex(0x8C7A6A), 3);
-    spots(cr, 32, 90, 86, 100, 7, 1.5, 3, hex(0xC4B4A4), 5);
+    ellipse(cr, 62, 128, 26, 6);
+    shade(cr, darker(stone, 0.15), 2.6);
+    int n = 0;
+    for (const Cup& c : cups) {
+        for (int pass = 0; pass < 2; ++pass) {
+            // Long fleshy tubes streaming up and sideways in the current, far ones first.
+            for (int i = pass; i < 7; i += 2) {
+                const double u = i / 6.0 - 0.5;
+                const double sway = 10 * (std::sin(2 * kPi * t - n * 0.4) - std::sin(-n * 0.4)) +
+                                    4 * (std::sin(2 * kPi * t + i) - std::sin(double(i)));
+                auto line = frond({c.x + u * c.w * 0.7, c.top}, 0.15 + u * 1.1,
+                                  64 - std::abs(u) * 26 + (i % 3) * 6, 10 + sway, 3, i + n);
+                tubePath(cr, line, taper(line.size(), 9, 7));
+                shade(cr, pass == 0 ? darker(tube, 0.15) : tube, 2.2);
+                // A round bulb on each tip, swelling and glowing in turn.
+                const double glow = 0.5 - 0.5 * std::cos(2 * kPi * t + i * 0.9 + n);
+                const double rest = 0.5 - 0.5 * std::cos(i * 0.9 + n);
+                const Pt p = line.back();
+                const double r = 6.5 + 2.5 * (glow - rest);
+                ellipse(cr, p.x, p.y, r + 4, r + 4);
+                setColor(cr, tip, 0.35 * glow);
+                cairo_fill(cr);
+                ellipse(cr, p.x, p.y, r, r * 0.92);
+                shade(cr, mix(lighter(tube, 0.3), tip, 0.4 + 0.6 * glow), 2.2);
+                gloss(cr, p.x - r * 0.3, p.y - r * 0.35, r * 0.3, r * 0.2, -0.4, 0.7);
+            }
+            if (pass == 0) stonyCup(cr, c.x, c.top, c.w, 30, stone, tube);
+        }
+        ++n;
+    }
 }
 
 void branch(cairo_t* cr, Pt from, double angle, double len, double width, int depth, Rgb color,
@@ -263,7 +323,7 @@ Creatures plants() {
         {"object_anenomie2", "", "icon_anenomie.png", 120, 106, Facing::Left, 12, 12, pinkAnemone},
         {"object_coralfinger", "", "icon_coralFinger-.png", 132, 124, Facing::Left, 12, 12,
          fingerCoral},
-        {"object_coraltorch", "", "icon_coralTorch.png", 120, 106, Facing::Left, 12, 12,
+        {"object_coraltorch", "", "icon_coralTorch.png", 130, 130, Facing::Left, 12, 12,
          torchCoral},
         {"", "object_coralTree.png", "icon_coralTreeNew.png", 134, 142, Facing::Left, 1, 12,
          treeCoral},
