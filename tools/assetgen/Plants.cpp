@@ -196,40 +196,77 @@ void treeCoral(cairo_t* cr, double) {
     }
 }
 
+// One twig of a sea fan and the twigs it forks into, as plain strokes.
+void fanTwig(cairo_t* cr, Pt from, double angle, double len, double width, int depth, Rng& rng) {
+    const double bend = rng.range(-0.15, 0.15);
+    const Pt mid{from.x + std::sin(angle + bend) * len * 0.5,
+                 from.y - std::cos(angle + bend) * len * 0.5};
+    const Pt to{from.x + std::sin(angle) * len, from.y - std::cos(angle) * len};
+    smoothOpen(cr, {from, mid, to});
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+    if (depth == 0) return;
+    const double spread = rng.range(0.28, 0.42);
+    fanTwig(cr, to, angle - spread, len * rng.range(0.72, 0.86), width * 0.72, depth - 1, rng);
+    fanTwig(cr, to, angle + spread, len * rng.range(0.72, 0.86), width * 0.72, depth - 1, rng);
+}
+
 void seaFan(cairo_t* cr, double) {
+    // A flat lace fan, much wider than tall, on a thin trunk, leaning a little in the current.
     const Rgb purple = hex(0xB04FC8);
-    std::vector<Pt> fan{{74, 140}};
-    for (int i = 0; i <= 12; ++i) {
-        const double a = kPi * (1.08 + 0.84 * i / 12.0);
-        const double r = 118 + (i % 2) * 8;
-        fan.push_back({74 + std::cos(a) * r * 0.62, 140 + std::sin(a) * r});
+    const Pt root{88, 132}, fork{88, 118};
+    cairo_translate(cr, root.x, root.y);
+    cairo_rotate(cr, -0.05);
+    cairo_translate(cr, -root.x, -root.y);
+    Rng rng(57);
+    std::vector<Pt> outline;
+    for (int i = 0; i <= 14; ++i) {
+        const double a = kPi * (1.04 + 0.92 * i / 14.0);
+        const double k = 1 + rng.range(-0.06, 0.06);
+        outline.push_back({88 + std::cos(a) * 84 * k, 78 + std::sin(a) * 66 * k});
     }
-    smoothClosed(cr, fan, 0.7);
-    setColor(cr, lighter(purple, 0.35), 0.55);
-    cairo_fill_preserve(cr);
-    inkLine(cr, 3);
-    smoothClosed(cr, fan, 0.7);
+    outline.push_back({150, 86});
+    outline.push_back({116, 108});
+    outline.push_back({96, 118});
+    outline.push_back({80, 118});
+    outline.push_back({60, 108});
+    outline.push_back({26, 86});
+    auto fan = [&] { smoothClosed(cr, outline, 0.8); };
+    // The trunk and its holdfast on the rock.
+    ellipse(cr, root.x, root.y + 2, 14, 5);
+    shade(cr, darker(purple, 0.35), 2.4);
+    smoothOpen(cr, {root, {87, 126}, fork});
+    inkLine(cr, 11);
+    smoothOpen(cr, {root, {87, 126}, fork});
+    setColor(cr, darker(purple, 0.15));
+    cairo_set_line_width(cr, 6);
+    cairo_stroke(cr);
+    fan();
+    setColor(cr, lighter(purple, 0.45), 0.55);
+    cairo_fill(cr);
+    fan();
     clipped(cr, [&] {
-        for (int i = 0; i < 16; ++i) {
-            const double a = kPi * (1.05 + 0.9 * i / 15.0);
-            smoothOpen(cr, {{74, 140},
-                            {74 + std::cos(a) * 60 * 0.62, 140 + std::sin(a) * 60 + 4},
-                            {74 + std::cos(a) * 130 * 0.62, 140 + std::sin(a) * 130}});
+        // The lace: a fine net between the twigs.
+        for (double d = -240; d < 240; d += 9) {
+            cairo_move_to(cr, 88 + d, 0);
+            cairo_line_to(cr, 88 + d + 110, 130);
+            cairo_move_to(cr, 88 + d, 0);
+            cairo_line_to(cr, 88 + d - 110, 130);
         }
-        for (double r = 30; r < 130; r += 14) {
-            cairo_new_sub_path(cr);
-            cairo_save(cr);
-            cairo_translate(cr, 74, 140);
-            cairo_scale(cr, 0.62, 1);
-            cairo_arc(cr, 0, 0, r, kPi, 2 * kPi);
-            cairo_restore(cr);
-        }
-        setColor(cr, purple);
-        cairo_set_line_width(cr, 3);
+        setColor(cr, purple, 0.55);
+        cairo_set_line_width(cr, 1.3);
         cairo_stroke(cr);
+        // Twigs forking out from the trunk to the rim.
+        setColor(cr, darker(purple, 0.12));
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        Rng twigs(58);
+        for (double a : {-1.2, -0.72, -0.24, 0.24, 0.72, 1.2}) {
+            fanTwig(cr, fork, a, 40 - std::abs(a) * 8, 5, 3, twigs);
+        }
     });
-    roundedRect(cr, 66, 126, 16, 22, 6);
-    shade(cr, darker(purple, 0.2), 2.6);
+    fan();
+    inkLine(cr, 3);
+    gloss(cr, 52, 40, 18, 6, -0.5, 0.3);
 }
 
 void starCoral(cairo_t* cr, double) {
@@ -327,7 +364,7 @@ Creatures plants() {
          torchCoral},
         {"", "object_coralTree.png", "icon_coralTreeNew.png", 134, 142, Facing::Left, 1, 12,
          treeCoral},
-        {"", "object_coralFan.png", "icon_sea-fan.png", 150, 150, Facing::Left, 1, 12, seaFan},
+        {"", "object_coralFan.png", "icon_sea-fan.png", 176, 136, Facing::Left, 1, 12, seaFan},
         {"", "object_coralStar.png", "icon_coralStar.png", 148, 96, Facing::Left, 1, 12, starCoral},
         {"object_seaweed", "", "icon_seaweed.png", 96, 204, Facing::Left, 16, 12, seaweed1},
         {"", "object_seaweed2.png", "icon_seaweed2.png", 96, 154, Facing::Left, 1, 12, redWeed},
