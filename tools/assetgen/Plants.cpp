@@ -270,28 +270,45 @@ void seaFan(cairo_t* cr, double) {
 }
 
 void starCoral(cairo_t* cr, double) {
-    const Rgb base = hex(0x9CB85A);
-    smoothClosed(cr, {{8, 92}, {14, 50}, {50, 18}, {96, 14}, {132, 40}, {140, 92}}, 0.8);
-    shade(cr, base, 3.2);
-    smoothClosed(cr, {{8, 92}, {14, 50}, {50, 18}, {96, 14}, {132, 40}, {140, 92}}, 0.8);
+    // A round boulder of coral dotted with big star-shaped polyps, each in its own shallow cup.
+    const Rgb dome = hex(0xB98E5A), star = hex(0xD4FF5A), heart = hex(0xFF7FA8);
+    const std::vector<Pt> outline{{8, 96},   {12, 56},  {40, 22}, {76, 12},
+                                  {112, 20}, {138, 50}, {144, 96}};
+    smoothClosed(cr, outline, 0.8);
+    shade(cr, dome, 3.2);
+    smoothClosed(cr, outline, 0.8);
     clipped(cr, [&] {
-        Rng rng(41);
-        for (int i = 0; i < 26; ++i) {
-            const double x = rng.range(20, 130), y = rng.range(26, 88);
-            std::vector<Pt> star;
-            for (int k = 0; k < 10; ++k) {
-                const double a = k * kPi / 5, r = k % 2 ? 3.0 : 7.0;
-                star.push_back({x + std::cos(a) * r, y + std::sin(a) * r});
+        // Rows of stars, smaller towards the sides where the dome turns away.
+        for (int row = 0; row < 3; ++row) {
+            const double y = 36 + row * 24;
+            for (int k = -3; k <= 3; ++k) {
+                const double x = 76 + k * 27 + (row % 2) * 13.5;
+                const double side = std::abs(x - 76) / 72;
+                const double r = 12 * (1 - 0.3 * side * side);
+                ellipse(cr, x, y + 1, r * 1.05, r * 0.95);
+                setColor(cr, darker(dome, 0.28));
+                cairo_fill(cr);
+                std::vector<Pt> petals;
+                for (int p = 0; p < 16; ++p) {
+                    const double a = p * kPi / 8 + row * 0.3 + k * 0.5;
+                    const double pr = p % 2 ? r * 0.45 : r * 0.95;
+                    petals.push_back({x + std::cos(a) * pr, y + std::sin(a) * pr * 0.9});
+                }
+                smoothClosed(cr, petals, 0.35);
+                setColor(cr, star);
+                cairo_fill_preserve(cr);
+                setColor(cr, hex(0x5E8A2A));
+                cairo_set_line_width(cr, 1.2);
+                cairo_stroke(cr);
+                ellipse(cr, x, y, r * 0.3, r * 0.28);
+                setColor(cr, heart);
+                cairo_fill(cr);
             }
-            smoothClosed(cr, star, 0.3);
-            setColor(cr, hex(0x3F7A3A));
-            cairo_fill(cr);
-            ellipse(cr, x, y, 2.2, 2.2);
-            setColor(cr, hex(0xE8FF9A));
-            cairo_fill(cr);
         }
     });
-    gloss(cr, 54, 32, 20, 6, -0.3, 0.3);
+    smoothClosed(cr, outline, 0.8);
+    inkLine(cr, 3.2);
+    gloss(cr, 50, 26, 18, 5, -0.4, 0.35);
 }
 
 void kelp(cairo_t* cr, double t, Rgb color, int fronds, double height, bool bladders) {
