@@ -3,6 +3,7 @@
 #include "tools/assetgen/Anatomy.h"
 #include "tools/assetgen/Creature.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace assetgen {
@@ -52,32 +53,79 @@ void pinkAnemone(cairo_t* cr, double t) {
     anemone(cr, t, hex(0xFF7FB8), hex(0xB04C8C));
 }
 
+// A tiny polyp as a five-pointed flower, opened by open (0 shut to 1 wide).
+void polyp(cairo_t* cr, Pt at, double r, double open, Rgb color) {
+    if (open < 0.08) {
+        ellipse(cr, at.x, at.y, r * 0.3, r * 0.3);
+        setColor(cr, darker(color, 0.2));
+        cairo_fill(cr);
+        return;
+    }
+    std::vector<Pt> petals;
+    for (int p = 0; p < 10; ++p) {
+        const double a = p * kPi / 5 - kPi / 2;
+        const double pr = (p % 2 ? 0.35 : 1.0) * r * open;
+        petals.push_back({at.x + std::cos(a) * pr, at.y + std::sin(a) * pr});
+    }
+    smoothClosed(cr, petals, 0.4);
+    setColor(cr, color);
+    cairo_fill(cr);
+}
+
 void fingerCoral(cairo_t* cr, double t) {
-    const double s = swing(t);
-    const Rgb orange = hex(0xFF9F43);
+    const Rgb teal = hex(0x45B5C4), cap = hex(0xB8F0F2), rock = hex(0xA08C74);
     struct Finger {
         double x, lean, len;
+        bool forked;
     };
-    const Finger fingers[] = {{30, -0.5, 60},  {48, -0.2, 82},  {66, 0.05, 96}, {84, 0.3, 78},
-                              {100, 0.55, 58}, {58, -0.35, 54}, {76, 0.35, 60}};
+    const Finger fingers[] = {{34, -0.55, 56, false}, {48, -0.28, 84, true}, {64, -0.05, 98, false},
+                              {80, 0.22, 80, true},   {96, 0.5, 60, false},  {56, -0.15, 60, false},
+                              {74, 0.1, 66, false}};
     int i = 0;
     for (const Finger& f : fingers) {
-        auto line = frond({f.x, 112}, f.lean, f.len, 3 * s * (f.len / 90));
-        tubePath(cr, line, taper(line.size(), 20, 15));
-        shade(cr, orange, 3);
-        // Tiny polyps that open and close in a shimmer.
-        for (std::size_t k = 3; k < line.size(); k += 3) {
-            const double open = 0.5 + 0.5 * std::sin(2 * kPi * t + double(k) + i);
-            const double rest = 0.5 + 0.5 * std::sin(double(k) + i);
-            const double r = 1.6 + 1.4 * (open - rest + 0.5);
-            ellipse(cr, line[k].x + ((k / 3) % 2 ? 3 : -3), line[k].y, r, r);
-            setColor(cr, hex(0xFFF1B8));
+        // Each finger bends with the swell, the tall ones furthest.
+        const double bend =
+            15 * swing(t) * (f.len / 98) + 2 * (std::sin(2 * kPi * t + i) - std::sin(i));
+        auto line = frond({f.x, 112}, f.lean, f.len, bend, 2.5, i * 1.7);
+        std::vector<std::vector<Pt>> parts{line};
+        if (f.forked) {
+            const Pt mid = line[9];
+            parts.push_back(
+                frond(mid, f.lean + (f.lean < 0 ? -0.6 : 0.6), f.len * 0.42, bend * 0.5));
+        }
+        for (const auto& part : parts) {
+            // Knobbly fingers, thickest at the foot, with a swollen round tip.
+            std::vector<double> widths;
+            for (std::size_t k = 0; k < part.size(); ++k) {
+                const double u = double(k) / (part.size() - 1);
+                widths.push_back((part.front().y > 100 ? 22 : 15) - 6 * u +
+                                 2.2 * std::sin(u * 17 + i));
+            }
+            tubePath(cr, part, widths);
+            shade(cr, i % 2 ? teal : darker(teal, 0.1), 3);
+            ellipse(cr, part.back().x, part.back().y, 9, 8.5);
+            shade(cr, lighter(teal, 0.15), 3);
+            ellipse(cr, part.back().x - 1, part.back().y - 2, 5, 3.5);
+            setColor(cr, cap, 0.9);
             cairo_fill(cr);
+            // Polyps that open into little stars in a wave running up the finger.
+            for (std::size_t k = 3; k + 1 < part.size(); k += 3) {
+                const double wave = std::sin(2 * kPi * t - double(k) * 0.35 + i);
+                const double rest = std::sin(-double(k) * 0.35 + i);
+                const double open =
+                    std::clamp(0.5 + 0.7 * (wave - rest) * 0.5 + 0.2 * rest, 0.0, 1.0);
+                polyp(cr, {part[k].x + ((k / 3) % 2 ? 3.5 : -3.5), part[k].y}, 5.5, open,
+                      hex(0xFFF6D8));
+            }
         }
         ++i;
     }
-    smoothClosed(cr, {{18, 112}, {40, 102}, {90, 102}, {112, 112}, {100, 122}, {30, 122}}, 0.8);
-    shade(cr, darker(orange, 0.2), 3);
+    // The rock they grow on.
+    smoothClosed(cr, {{16, 124}, {22, 106}, {44, 100}, {70, 104}, {96, 98}, {116, 108}, {120, 124}},
+                 0.8);
+    shade(cr, rock, 3);
+    gloss(cr, 46, 106, 14, 3, -0.1, 0.35);
+    spots(cr, 30, 108, 110, 120, 6, 1.5, 2.5, darker(rock, 0.25), 8, 0.6);
 }
 
 // A ribbed stony cup, the hard skeleton a coral grows from: flared at the rim, narrowing into
