@@ -388,22 +388,103 @@ void kelp(cairo_t* cr, double t, Rgb color, int fronds, double height, bool blad
 void seaweed1(cairo_t* cr, double t) {
     kelp(cr, t, hex(0x43B35A), 3, 190, false);
 }
-void seaweed4(cairo_t* cr, double) {
-    kelp(cr, 0, hex(0x8E8A3A), 2, 200, true);
+// Giant kelp: brown stalks with long golden blades, each hanging from a round float.
+void kelpStalk(cairo_t* cr, double x, double height, double lean, int leaves, unsigned seed) {
+    const Rgb stalk = hex(0x7A4E22), leaf = hex(0xD49A2E), float_ = hex(0xF2C450);
+    const double base = 184;
+    auto stem = sampleLine(20, [&](double u) {
+        return Pt{x + lean * u * u * height + 5 * std::sin(u * 5.5 + seed) * u, base - height * u};
+    });
+    Rng rng(seed);
+    struct Blade {
+        Pt at;
+        int side;
+        std::vector<Pt> line;
+    };
+    std::vector<Blade> blades;
+    for (int k = 0; k < leaves; ++k) {
+        const std::size_t idx = std::size_t(4 + k * (16 / leaves) + (k % 2));
+        const Pt b = stem[std::min(idx, stem.size() - 1)];
+        const int side = k % 2 ? -1 : 1;
+        const double len = (58 - k * 3) * rng.range(0.85, 1.05);
+        const Pt at{b.x + side * 7, b.y};
+        blades.push_back({at, side, sampleLine(18, [&](double u) {
+                              return Pt{at.x + side * len * (0.75 * u + 0.08 * std::sin(u * 7)),
+                                        at.y - len * 0.35 * std::sin(u * 2.2) + len * 0.2 * u * u};
+                          })});
+    }
+    auto drawBlade = [&](const Blade& b, Rgb color) {
+        std::vector<double> w;
+        for (std::size_t k = 0; k < b.line.size(); ++k) {
+            const double u = double(k) / (b.line.size() - 1);
+            w.push_back(3 + 11 * std::sin(kPi * std::pow(u, 0.6)) + 1.4 * std::sin(u * 34));
+        }
+        tubePath(cr, b.line, w);
+        shade(cr, color, 2.6);
+        smoothOpen(cr, b.line);
+        inkLine(cr, 1.4, darker(leaf, 0.4));
+    };
+    for (const Blade& b : blades) {
+        if (b.side < 0) drawBlade(b, darker(leaf, 0.15));
+    }
+    smoothOpen(cr, stem);
+    inkLine(cr, 11);
+    smoothOpen(cr, stem);
+    setColor(cr, stalk);
+    cairo_set_line_width(cr, 6);
+    cairo_stroke(cr);
+    for (const Blade& b : blades) {
+        if (b.side > 0) drawBlade(b, leaf);
+    }
+    for (const Blade& b : blades) {
+        ellipse(cr, b.at.x, b.at.y, 6.5, 6);
+        shade(cr, float_, 2.4);
+        gloss(cr, b.at.x - 2, b.at.y - 2, 2.4, 1.6, 0, 0.85);
+    }
+    smoothClosed(cr, {{x - 14, base + 4}, {x - 6, base - 6}, {x + 6, base - 6}, {x + 14, base + 4}},
+                 0.7);
+    shade(cr, darker(stalk, 0.1), 2.6);
 }
 
+void seaweed4(cairo_t* cr, double) {
+    kelpStalk(cr, 44, 150, -0.1, 5, 3);
+    kelpStalk(cr, 96, 172, 0.08, 6, 9);
+}
+
+// Red dulse: broad, thin leaves with ruffled edges, floppy and bent over by the current.
 void redWeed(cairo_t* cr, double) {
-    const Rgb red = hex(0xD94A5A);
-    for (int i = 0; i < 9; ++i) {
-        const double u = double(i) / 8 - 0.5;
-        auto line = frond({46 + u * 20, 150}, u * 1.4, 120 - std::abs(u) * 60, 0, 6, i);
-        tubePath(cr, line, taper(line.size(), 12, 7));
-        shade(cr, i % 2 ? red : darker(red, 0.12), 2.6);
-        for (std::size_t k = 5; k < line.size(); k += 4) {
-            ellipse(cr, line[k].x + (k % 8 ? 6 : -6), line[k].y, 5, 3.5, k % 8 ? 0.5 : -0.5);
-            shade(cr, lighter(red, 0.15), 1.8);
+    const Rgb red = hex(0xD94A6A);
+    struct Blade {
+        double lean, length, droop, width;
+    };
+    const Blade blades[] = {{-0.5, 96, -18, 20},
+                            {0.45, 104, 26, 20},
+                            {-0.1, 132, 30, 24},
+                            {0.15, 88, -14, 18},
+                            {-0.3, 70, 16, 16}};
+    int i = 0;
+    for (const Blade& b : blades) {
+        auto line = sampleLine(40, [&](double u) {
+            return Pt{54 + std::sin(b.lean) * b.length * u + b.droop * u * u * u +
+                          4 * std::sin(u * 6 + i) * u,
+                      156 - std::cos(b.lean) * b.length * u + std::abs(b.droop) * 0.3 * u * u * u};
+        });
+        std::vector<double> w;
+        for (std::size_t k = 0; k < line.size(); ++k) {
+            const double u = double(k) / (line.size() - 1);
+            w.push_back(3 + b.width * std::sin(kPi * std::pow(u, 0.6)) * (1.05 - 0.3 * u) +
+                        2.2 * std::sin(u * 44 + i) * u);
         }
+        tubePath(cr, line, w);
+        shade(cr, i % 2 ? red : darker(red, 0.1), 2.6);
+        // A pale midrib and a few veins.
+        std::vector<Pt> rib(line.begin(), line.end() - 6);
+        smoothOpen(cr, rib);
+        inkLine(cr, 1.8, lighter(red, 0.35));
+        ++i;
     }
+    ellipse(cr, 54, 158, 10, 4);
+    shade(cr, darker(red, 0.35), 2.4);
 }
 
 void seaGrass(cairo_t* cr, double) {
@@ -432,9 +513,9 @@ Creatures plants() {
         {"", "object_coralFan.png", "icon_sea-fan.png", 176, 136, Facing::Left, 1, 12, seaFan},
         {"", "object_coralStar.png", "icon_coralStar.png", 148, 96, Facing::Left, 1, 12, starCoral},
         {"object_seaweed", "", "icon_seaweed.png", 96, 204, Facing::Left, 16, 12, seaweed1},
-        {"", "object_seaweed2.png", "icon_seaweed2.png", 96, 154, Facing::Left, 1, 12, redWeed},
+        {"", "object_seaweed2.png", "icon_seaweed2.png", 110, 162, Facing::Left, 1, 12, redWeed},
         {"", "object_seaweed3.png", "icon_seaweed3.png", 84, 180, Facing::Left, 1, 12, seaGrass},
-        {"", "object_seaweed4.png", "icon_seaweed4.png", 96, 214, Facing::Left, 1, 12, seaweed4},
+        {"", "object_seaweed4.png", "icon_seaweed4.png", 150, 190, Facing::Left, 1, 12, seaweed4},
     };
 }
 
