@@ -197,8 +197,9 @@ void sailfish(cairo_t* cr, double t) {
 }
 
 void sunfish(cairo_t* cr, double t) {
-    const double s = swing(t);
-    const Rgb grey = hex(0xA4B6C9), belly = hex(0xE3EBF2);
+    // A big round silvery-blue fish that rows with its two tall fins, rocking as it goes.
+    const double s = swing(t), p = pulse(t);
+    const Rgb blue = hex(0x86AEE0), finBlue = hex(0x5E86C8), belly = hex(0xEEF4FC);
     FishBody b{.noseX = 10,
                .tailX = 168,
                .cy = 118,
@@ -206,43 +207,52 @@ void sunfish(cairo_t* cr, double t) {
                .fullness = 0.42,
                .pinch = 0.72,
                .bluntNose = 1.0};
-    // Tall fins that scull together.
-    const double lean = 0.28 * s;
+    cairo_translate(cr, 100, 118);
+    cairo_rotate(cr, 0.07 * s);
+    cairo_translate(cr, -100, -118);
+    // Tall fins that row together, swinging wide.
+    const double lean = 0.5 * s;
     for (int side : {-1, 1}) {
         cairo_save(cr);
-        cairo_translate(cr, 142, b.cy + side * 56);
+        cairo_translate(cr, 140, b.cy + side * 56);
         cairo_rotate(cr, side * lean);
-        smoothClosed(cr, {{-16, 0}, {-6, side * 62.0}, {10, side * 70.0}, {20, 0}}, 0.8);
-        shade(cr, darker(grey, 0.12), 3);
+        smoothClosed(cr, {{-16, 0}, {-8, side * 64.0}, {10, side * 74.0}, {20, 0}}, 0.8);
+        shade(cr, finBlue, 3);
+        cairo_move_to(cr, 0, side * 10.0);
+        cairo_line_to(cr, 2, side * 60.0);
+        inkLine(cr, 1.6, lighter(finBlue, 0.35));
         cairo_restore(cr);
     }
     // The frilly rounded back edge in place of a tail.
     std::vector<Pt> frill;
     for (int i = 0; i <= 8; ++i) {
         const double a = -kPi / 2 + kPi * i / 8.0;
-        const double r = 58 + (i % 2) * 6;
+        const double r = 58 + (i % 2) * 7 + 3 * std::sin(2 * kPi * t + i);
         frill.push_back({158 + std::cos(a) * 24 * (r / 60), b.cy + std::sin(a) * r});
     }
     frill.push_back({150, b.cy + 40});
     frill.push_back({150, b.cy - 40});
     smoothClosed(cr, frill, 0.7);
-    shade(cr, darker(grey, 0.12), 3);
+    shade(cr, finBlue, 3);
     fishPath(cr, b);
-    shade(cr, grey, 0);
+    shade(cr, blue, 0);
     fishPath(cr, b);
     clipped(cr, [&] {
-        ellipse(cr, 80, 200, 90, 40);
-        setColor(cr, belly, 0.85);
+        ellipse(cr, 80, 200, 96, 44);
+        setColor(cr, belly, 0.9);
         cairo_fill(cr);
-        spots(cr, 40, 160, 70, 170, 10, 4, 8, lighter(grey, 0.35), 3, 0.7);
+        spots(cr, 50, 150, 60, 160, 12, 4, 9, lighter(blue, 0.45), 3, 0.8);
+        spots(cr, 60, 150, 70, 150, 6, 3, 5, hex(0xC9A8E8), 8, 0.7);
     });
     fishPath(cr, b);
     inkLine(cr, 3.2);
-    ellipse(cr, 16, 124, 5, 6);
+    gloss(cr, 62, 70, 30, 9, -0.3, 0.4);
+    // A round mouth that opens and shuts.
+    ellipse(cr, 16, 124, 5 + 2 * p, 5 + 3 * p);
     flat(cr, hex(0x8A3A4A), 2.4);
-    eye(cr, 46, 104, 12, -0.25, 0, 0);
-    blush(cr, 50, 128, 6);
-    paddleFin(cr, {72, 126}, 22, 14, 0.9 + 0.3 * s, darker(grey, 0.1));
+    eye(cr, 46, 104, 14, -0.25, 0, (t >= 0.5 && t < 0.56) ? 1 : 0);
+    blush(cr, 54, 130, 7);
+    paddleFin(cr, {72, 126}, 24, 15, 0.9 + 0.45 * s, finBlue);
 }
 
 void pufferfish(cairo_t* cr, double t) {
