@@ -305,16 +305,19 @@ void pufferfish(cairo_t* cr, double t) {
 }
 
 void plaice(cairo_t* cr, double t) {
-    const double s = swing(t);
+    // A flatfish that lifts off the sand and glides: a wave runs down its frilly edge fin and
+    // along its body, then it settles again.
+    const double s = swing(t), lift = pulse(t);
     const Rgb brown = hex(0xB08A5A), spot = hex(0xFF7A2F), fringe = hex(0xC9A270);
+    cairo_translate(cr, 0, -10 * lift);
     FishBody skirt{.noseX = 4,
                    .tailX = 132,
                    .cy = 48,
-                   .halfH = 38 + 1.5 * s,
+                   .halfH = 40,
                    .fullness = 0.45,
                    .pinch = 0.25,
                    .bluntNose = 1.0,
-                   .bend = 4 * s};
+                   .bend = 9 * s};
     FishBody b{.noseX = 10,
                .tailX = 128,
                .cy = 48,
@@ -322,15 +325,26 @@ void plaice(cairo_t* cr, double t) {
                .fullness = 0.42,
                .pinch = 0.3,
                .bluntNose = 0.9,
-               .bend = 4 * s};
+               .bend = 9 * s};
+    // The edge fin's outline, rippling in a wave that runs from head to tail.
+    std::vector<Pt> edge;
+    const int n = 36;
+    for (int k = 0; k < 2 * n; ++k) {
+        const bool top = k < n;
+        const double u = top ? double(k) / (n - 1) : double(2 * n - 1 - k) / (n - 1);
+        const double x = skirt.noseX + 4 + u * (skirt.tailX - skirt.noseX - 6);
+        const double ripple = 3.5 * std::sin(u * 5 * kPi - 2 * kPi * t) * std::sin(kPi * u);
+        const double y = top ? backAt(skirt, x) - ripple : bellyAt(skirt, x) + ripple;
+        edge.push_back({x, y});
+    }
     tail(cr, tailRoot(b), tailAngle(b), TailKind::Fan, 26, 20, fringe);
-    fishPath(cr, skirt);
+    smoothClosed(cr, edge, 0.9);
     shade(cr, fringe, 2.6);
-    fishPath(cr, skirt);
+    smoothClosed(cr, edge, 0.9);
     clipped(cr, [&] {
-        for (double x = 14; x < 130; x += 7) {
-            cairo_move_to(cr, x, 0);
-            cairo_line_to(cr, x + 3 * s, 100);
+        for (double x = 12; x < 132; x += 7) {
+            cairo_move_to(cr, x, midlineAt(b, x) - 50);
+            cairo_line_to(cr, x, midlineAt(b, x) + 50);
         }
         setColor(cr, darker(fringe, 0.25), 0.5);
         cairo_set_line_width(cr, 1.2);
@@ -339,13 +353,26 @@ void plaice(cairo_t* cr, double t) {
     fishPath(cr, b);
     shade(cr, brown, 0);
     fishPath(cr, b);
-    clipped(cr, [&] { spots(cr, 40, 128, 22, 74, 11, 4, 6, spot, 17); });
+    clipped(cr, [&] {
+        for (auto [x, y] : {std::pair{48.0, 34.0},
+                            {64.0, 58.0},
+                            {78.0, 36.0},
+                            {92.0, 56.0},
+                            {104.0, 40.0},
+                            {58.0, 44.0},
+                            {116.0, 50.0},
+                            {84.0, 48.0}}) {
+            ellipse(cr, x, y + (midlineAt(b, x) - b.cy), 5.5, 5);
+            setColor(cr, spot);
+            cairo_fill(cr);
+        }
+    });
     fishPath(cr, b);
     inkLine(cr, 3);
-    eye(cr, 27, 34, 7.5, -0.2, -0.1, 0);
-    eye(cr, 40, 27, 7.5, -0.2, -0.1, 0);
+    eye(cr, 26, 36, 8, -0.2, -0.1, 0);
+    eye(cr, 40, 28, 8, -0.2, -0.1, 0);
     smile(cr, 14, 54, 8, 3);
-    blush(cr, 26, 52, 4);
+    blush(cr, 26, 53, 4);
 }
 
 void sardines(cairo_t* cr, double t) {
