@@ -235,34 +235,48 @@ void lobster(cairo_t* cr, double t) {
 }
 
 void prawn(cairo_t* cr, double t) {
-    const double s = swing(t);
+    // It paddles busily, flicks its tail under to dart back, and waves its feelers.
+    const double s = swing(t), flick = std::pow(pulse(t), 2.0);
     const Rgb pink = hex(0xFF9C86);
-    // Feelers reaching forward.
-    smoothOpen(cr, {{30, 50}, {16, 26}, {6 + 6 * s, 12}, {-2 + 8 * s, 26}});
+    cairo_translate(cr, 10 * flick, -3 * flick);
+    // Feelers sweeping wide.
+    smoothOpen(cr, {{30, 50}, {16, 26}, {6 + 12 * s, 10 - 4 * s}, {-4 + 16 * s, 24 - 6 * s}});
     inkLine(cr, 2, darker(pink, 0.35));
-    smoothOpen(cr, {{30, 52}, {18, 40}, {6 + 4 * s, 40}, {0 + 6 * s, 54}});
+    smoothOpen(cr, {{30, 52}, {18, 40}, {4 + 8 * s, 42 + 4 * s}, {-2 + 10 * s, 58 + 4 * s}});
     inkLine(cr, 2, darker(pink, 0.35));
-    // Body arching from the head (left) over to the tail curling down (right).
-    auto centre = sampleLine(16, [](double u) {
-        const double a = (200 + 170 * u) * kPi / 180;
-        return Pt{74 + std::cos(a) * 38, 72 + std::sin(a) * 36};
+    // Body arching from the head (left) over to the tail, curling further under as it flicks.
+    auto centre = sampleLine(16, [&](double u) {
+        const double a = (200 + (170 + 40 * flick) * u) * kPi / 180;
+        const double r = 38 - 6 * flick * u;
+        return Pt{74 + std::cos(a) * r, 72 + std::sin(a) * (36 - 6 * flick * u)};
     });
     std::vector<double> widths;
     for (std::size_t i = 0; i < centre.size(); ++i) {
         widths.push_back(30 - 18 * double(i) / (centre.size() - 1));
     }
-    // Little swimming legs, paddling in a wave.
+    // Little swimming legs under the belly, paddling fast in a wave.
     for (int i = 0; i < 6; ++i) {
-        const Pt c = centre[std::size_t(2 + i * 2)];
-        const double a = 0.35 * std::sin(2 * kPi * t + i * 0.9) - 0.35 * std::sin(i * 0.9);
-        cairo_move_to(cr, c.x, c.y + 6);
-        cairo_line_to(cr, c.x - 4 + 10 * a, c.y + 22 - i);
+        const std::size_t k = std::size_t(2 + i * 2);
+        const Pt c = centre[k], next = centre[k + 1];
+        double dx = 74 - c.x, dy = 72 - c.y;
+        const double d = std::hypot(dx, dy);
+        dx /= d;
+        dy /= d;
+        double tx = next.x - c.x, ty = next.y - c.y;
+        const double td = std::hypot(tx, ty);
+        tx /= td;
+        ty /= td;
+        const double paddle = 6 * (std::sin(4 * kPi * t + i * 0.9) - std::sin(i * 0.9));
+        const double reach = widths[k] / 2 + 12;
+        cairo_move_to(cr, c.x + dx * widths[k] * 0.3, c.y + dy * widths[k] * 0.3);
+        cairo_line_to(cr, c.x + dx * reach - tx * (4 + paddle),
+                      c.y + dy * reach - ty * (4 + paddle));
     }
-    inkLine(cr, 2.6, darker(pink, 0.2));
+    inkLine(cr, 3, darker(pink, 0.25));
     cairo_save(cr);
     cairo_translate(cr, centre.back().x, centre.back().y);
-    cairo_rotate(cr, 1.9 + 0.15 * s);
-    for (double a : {-0.5, 0.0, 0.5}) {
+    cairo_rotate(cr, 1.9 + 0.3 * s + 0.5 * flick);
+    for (double a : {-0.5 - 0.2 * flick, 0.0, 0.5 + 0.2 * flick}) {
         cairo_save(cr);
         cairo_rotate(cr, a);
         smoothClosed(cr, {{0, -4}, {16, -6}, {20, 0}, {16, 6}, {0, 4}}, 0.9);
