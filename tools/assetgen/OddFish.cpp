@@ -81,8 +81,11 @@ void anglerfish(cairo_t* cr, double t) {
 }
 
 void barracuda(cairo_t* cr, double t) {
-    const double s = swing(t);
+    // It swims with a strong sweep of the tail, lunges forward and snaps its long jaw.
+    const double s = swing(t), lunge = std::pow(pulse(t), 1.5);
+    const double snap = std::max(0.0, std::sin(2 * kPi * t * 2));
     const Rgb silver = hex(0xA9BCCE), dark = hex(0x4F6883);
+    cairo_translate(cr, -10 * lunge + 5, 0);
     FishBody b{.noseX = 4,
                .tailX = 230,
                .cy = 40,
@@ -91,7 +94,7 @@ void barracuda(cairo_t* cr, double t) {
                .pinch = 0.36,
                .noseY = 2,
                .bluntNose = 0.0,
-               .bend = 6 * s};
+               .bend = 14 * s};
     fin(cr,
         {{96, backAt(b, 96) + 4},
          {104, backAt(b, 104) - 13},
@@ -127,14 +130,19 @@ void barracuda(cairo_t* cr, double t) {
     });
     fishPath(cr, b);
     inkLine(cr, 3);
-    // Jutting lower jaw with a row of little teeth.
-    cairo_move_to(cr, 6, 44);
-    cairo_line_to(cr, 36, 46);
-    inkLine(cr, 2.4);
+    // The jutting lower jaw swings open on its hinge, showing a row of little teeth.
+    smoothClosed(cr, {{8, 42}, {38, 42}, {40, 50}, {12, 47}}, 0.6);
+    flat(cr, hex(0x8A1F3A), 2.2);
     for (double x = 14; x < 34; x += 6) {
-        polygon(cr, {{x, 44}, {x + 4, 44.3}, {x + 2, 40}});
+        polygon(cr, {{x, 42.5}, {x + 4, 42.8}, {x + 2, 39}});
         flat(cr, kWhite, 1);
     }
+    cairo_save(cr);
+    cairo_translate(cr, 40, 44);
+    cairo_rotate(cr, -0.28 * snap);
+    smoothClosed(cr, {{-36, -1}, {0, -2}, {2, 5}, {-30, 4}}, 0.6);
+    shade(cr, silver, 2.4);
+    cairo_restore(cr);
     eye(cr, 44, 34, 8.5, -0.25, 0, 0);
     blush(cr, 50, 44, 4);
     paddleFin(cr, {64, 46}, 20, 10, 0.45 + 0.3 * s, dark);
