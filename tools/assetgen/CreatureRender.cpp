@@ -7,10 +7,10 @@
 
 namespace assetgen {
 namespace {
-// Room around the drawing space for outlines, fins and fronds that swing past it: half the
-// larger side, so that no pose reaches the canvas edge and gets cut flat.
+// Room around the drawing space for outlines, fins and fronds that swing past it, so that no
+// pose reaches the canvas edge and gets cut flat (one that does fails the run).
 int padOf(const Creature& c) {
-    return std::max(48, std::max(c.width, c.height) / 2);
+    return std::max(40, std::max(c.width, c.height) / 3);
 }
 
 SurfacePtr drawAt(const Creature& c, double t) {

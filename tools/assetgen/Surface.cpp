@@ -32,13 +32,16 @@ Box paintedBounds(cairo_surface_t* s) {
     int minX = w, minY = h, maxX = -1, maxY = -1;
     for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-        for (int x = 0; x < w; ++x) {
-            if ((row[x] >> 24) == 0) continue;
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-        }
+        // Only the row's outermost painted pixels matter: look in from each end.
+        int x = 0;
+        while (x < w && (row[x] >> 24) == 0) ++x;
+        if (x == w) continue;
+        int last = w - 1;
+        while ((row[last] >> 24) == 0) --last;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, last);
+        minY = std::min(minY, y);
+        maxY = y;
     }
     if (maxX < 0) return {};
     return {minX, minY, maxX - minX + 1, maxY - minY + 1};
