@@ -390,7 +390,7 @@ void seaweed1(cairo_t* cr, double t) {
 }
 // Giant kelp: brown stalks with long golden blades, each hanging from a round float.
 void kelpStalk(cairo_t* cr, double x, double height, double lean, int leaves, unsigned seed) {
-    const Rgb stalk = hex(0x7A4E22), leaf = hex(0xD49A2E), float_ = hex(0xF2C450);
+    const Rgb stalk = hex(0x8A5A26), leaf = hex(0xC4A634), float_ = hex(0xF6C64A);
     const double base = 184;
     auto stem = sampleLine(20, [&](double u) {
         return Pt{x + lean * u * u * height + 5 * std::sin(u * 5.5 + seed) * u, base - height * u};
@@ -406,18 +406,20 @@ void kelpStalk(cairo_t* cr, double x, double height, double lean, int leaves, un
         const std::size_t idx = std::size_t(4 + k * (16 / leaves) + (k % 2));
         const Pt b = stem[std::min(idx, stem.size() - 1)];
         const int side = k % 2 ? -1 : 1;
-        const double len = (58 - k * 3) * rng.range(0.85, 1.05);
+        const double len = (56 - k * 3) * rng.range(0.85, 1.05);
         const Pt at{b.x + side * 7, b.y};
-        blades.push_back({at, side, sampleLine(18, [&](double u) {
-                              return Pt{at.x + side * len * (0.75 * u + 0.08 * std::sin(u * 7)),
-                                        at.y - len * 0.35 * std::sin(u * 2.2) + len * 0.2 * u * u};
-                          })});
+        // Blades stream upwards from their floats, curving out and back in.
+        blades.push_back(
+            {at, side, sampleLine(18, [&](double u) {
+                 return Pt{at.x + side * len * (0.45 * std::sin(u * 2.4) + 0.05 * std::sin(u * 9)),
+                           at.y - len * 0.95 * u};
+             })});
     }
     auto drawBlade = [&](const Blade& b, Rgb color) {
         std::vector<double> w;
         for (std::size_t k = 0; k < b.line.size(); ++k) {
             const double u = double(k) / (b.line.size() - 1);
-            w.push_back(3 + 11 * std::sin(kPi * std::pow(u, 0.6)) + 1.4 * std::sin(u * 34));
+            w.push_back(3 + 15 * std::sin(kPi * std::pow(u, 0.6)) + 1.6 * std::sin(u * 34));
         }
         tubePath(cr, b.line, w);
         shade(cr, color, 2.6);
@@ -427,11 +429,13 @@ void kelpStalk(cairo_t* cr, double x, double height, double lean, int leaves, un
     for (const Blade& b : blades) {
         if (b.side < 0) drawBlade(b, darker(leaf, 0.15));
     }
+    // The stalk keeps its colour when the outlines thicken for a small picture.
+    const double boost = inkWidth(1.0);
     smoothOpen(cr, stem);
-    inkLine(cr, 11);
+    inkLine(cr, 10);
     smoothOpen(cr, stem);
     setColor(cr, stalk);
-    cairo_set_line_width(cr, 6);
+    cairo_set_line_width(cr, 6 * boost);
     cairo_stroke(cr);
     for (const Blade& b : blades) {
         if (b.side > 0) drawBlade(b, leaf);
