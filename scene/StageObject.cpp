@@ -190,6 +190,8 @@ void StageObject::pickUp(const kit::Point& pt, bool center) {
 
 void StageObject::putDown(const kit::Point&) {
     if (!pickedUp) return;
+    // A "putDown" listener may destroy the object and so drop its parent's reference.
+    auto keepAlive = self();
     playSound();
     if (isAnimated()) listenToFrames();
     offsetX = 0;
