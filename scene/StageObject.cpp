@@ -311,6 +311,7 @@ void StageObject::this_onEnterFrame(kit::Event&) {
 void StageObject::destroy() {
     // The parent may hold the last reference.
     auto keepAlive = self();
+    const bool first = !destroyed;
     destroyed = true;
     if (hasEventListener(kit::Event::ENTER_FRAME)) {
         removeEventListener(kit::Event::ENTER_FRAME, this, &StageObject::this_onEnterFrame);
@@ -318,8 +319,12 @@ void StageObject::destroy() {
     stopTimer();
     if (soundChannel) soundChannel->stop();
     if (vo_soundChannel) vo_soundChannel->stop();
-    if (ani) ani->destroy();
-    if (aniShadow) aniShadow->destroy();
+    // The sprites give their sheet's counts back once: given back again, the counts would
+    // say that no other object shows the sheet and the frames it shares would be freed.
+    if (first) {
+        if (ani) ani->destroy();
+        if (aniShadow) aniShadow->destroy();
+    }
     // The static image is the bitmap cache's, shared with every object of the same entry:
     // let go of it without disposing it.
     if (!isAnimated()) {

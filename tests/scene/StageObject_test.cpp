@@ -560,6 +560,19 @@ TEST_F(StageObjectTest, DestroyedFromItsOwnPutDownEventWhenOnlyItsLayerHoldsIt) 
     jump(16000);
 }
 
+TEST_F(StageObjectTest, DestroyedTwiceLeavesTheSheetsSharedFramesToTheOthers) {
+    const ObjectConfig entry = catalogEntry("Crab");
+    auto gone = takeAndPutDown(entry, {300, 300});
+    auto kept = takeAndPutDown(entry, {600, 300});
+    step(3);
+    auto shown = kept->bmp->bitmapData();
+    ASSERT_EQ(gone->bmp->bitmapData(), shown) << "in step, both show one cached frame";
+
+    gone->destroy();
+    gone->destroy();
+    EXPECT_TRUE(shown->hasPixels()) << "the other crab still shows it";
+}
+
 TEST_F(StageObjectTest, ObjectLetGoWithoutDestroyStopsItsTimer) {
     auto o = takeAndPutDown(catalogEntry("Crab"));
     auto timer = o->timer;
