@@ -1,13 +1,11 @@
 #include "scene/StageObject.h"
 
 #include <algorithm>
-#include <any>
 #include <cmath>
 #include <exception>
 #include <utility>
 
 #include "foundation/AppEventTypes.h"
-#include "foundation/ApplicationMain.h"
 #include "foundation/Assets.h"
 #include "foundation/Corvane_Event.h"
 #include "kit/base/Gc.h"
@@ -15,7 +13,7 @@
 #include "kit/base/Trace.h"
 #include "kit/display/Stage.h"
 #include "kit/stage/Lib.h"
-#include "spritesheet/SpriteLoq.h"
+#include "spritesheet/SheetAsset.h"
 
 namespace wavelorn {
 
@@ -100,15 +98,11 @@ std::shared_ptr<SpriteSheet> StageObject::readSheet() {
     const std::string& path = config.readSpriteSheetPath();
     std::shared_ptr<SpriteSheet> sheet;
     if (!sheetUnreadable_) {
-        std::any text = ApplicationMain::getAsset(path);
-        if (const auto* description = std::any_cast<std::string>(&text)) {
-            try {
-                sheet = SpriteLoq::parse(*description, kSheetFolder);
-            } catch (const std::exception& e) {
-                kit::trace("\"" + path + "\" cannot be read, the object stays still: " + e.what());
-            }
-        } else {
-            kit::trace("\"" + path + "\" cannot be found, the object stays still");
+        try {
+            sheet = parseSheetAsset(path, kSheetFolder);
+        } catch (const std::exception& e) {
+            // The message names the description and what is wrong with it.
+            kit::trace("The object stays still: " + std::string(e.what()));
         }
     }
     if (!sheet) {
@@ -190,6 +184,8 @@ void StageObject::pickUp(const kit::Point& pt, bool center) {
 
 void StageObject::putDown(const kit::Point&) {
     if (!pickedUp) return;
+    // A "putDown" listener may destroy the object and so drop its parent's reference.
+    auto keepAlive = self();
     playSound();
     if (isAnimated()) listenToFrames();
     offsetX = 0;
@@ -309,6 +305,7 @@ void StageObject::this_onEnterFrame(kit::Event&) {
 void StageObject::destroy() {
     // The parent may hold the last reference.
     auto keepAlive = self();
+    const bool first = !destroyed;
     destroyed = true;
     if (hasEventListener(kit::Event::ENTER_FRAME)) {
         removeEventListener(kit::Event::ENTER_FRAME, this, &StageObject::this_onEnterFrame);
@@ -316,8 +313,12 @@ void StageObject::destroy() {
     stopTimer();
     if (soundChannel) soundChannel->stop();
     if (vo_soundChannel) vo_soundChannel->stop();
-    if (ani) ani->destroy();
-    if (aniShadow) aniShadow->destroy();
+    // The sprites give their sheet's counts back once: given back again, the counts would
+    // say that no other object shows the sheet and the frames it shares would be freed.
+    if (first) {
+        if (ani) ani->destroy();
+        if (aniShadow) aniShadow->destroy();
+    }
     // The static image is the bitmap cache's, shared with every object of the same entry:
     // let go of it without disposing it.
     if (!isAnimated()) {

@@ -10,6 +10,7 @@
 
 #include "SceneHelpers.h"
 #include "kit/display/Stage.h"
+#include "kit/stage/KitStartup.h"
 #include "support/BitmapPixels.h"
 
 using namespace kit;
@@ -236,6 +237,7 @@ TEST(FrameComposer, RepaintsMatchAFullFrameAfterEveryKindOfChange) {
 // shows through a translucent picture, the pair painted as one is rounded differently: a few
 // levels at most.
 TEST(FrameComposer, ShowsWhatPaintingEachObjectInPlaceGives) {
+    kit::startKit();  // connects BitmapData::draw, which paints each object in place
     Scene s;
     // A drop shadow a few screen pixels off its scaled picture, which no whole bitmap pixel
     // shift matches; a tinted, a translucent and an unsmoothed scaled bitmap.
