@@ -72,6 +72,33 @@ void SceneScreenTest::dragTo(kit::Point from, kit::Point to, int finger) {
     lift(to, finger);
 }
 
+void SceneScreenTest::tap(kit::Point at, int finger) {
+    press(at, finger);
+    lift(at, finger);
+}
+
+std::shared_ptr<wavelorn::StageObject> SceneScreenTest::put(kit::Point at, int tile, int finger) {
+    press(tileCentre(tile), finger);
+    auto object = placed().back();
+    drag(at, finger);
+    lift(at, finger);
+    return object;
+}
+
+void SceneScreenTest::openMenu() {
+    tap(centreOf(*scene->menuButt));
+    step(16);
+}
+
+kit::Point SceneScreenTest::centreOf(const kit::DisplayObject& object) {
+    const kit::Rectangle box = object.boundsIn(nullptr);
+    return {box.x + box.width * 0.5, box.y + box.height * 0.5};
+}
+
+std::string deviceName(const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "Touch" : "Mouse";
+}
+
 kit::Point SceneScreenTest::tileCentre(int index) const {
     const auto& tile = scene->toolbar->objects.at(index);
     return tile->localToGlobal({tile->width() * 0.5, tile->height() * 0.5});
@@ -104,6 +131,10 @@ std::string SceneScreenTest::lastEffect() {
     if (!root.empty() && root.back() != '/') root += '/';
     if (path.rfind(root, 0) == 0) path.erase(0, root.size());
     return path;
+}
+
+void SceneScreenTest::forgetLastEffect() {
+    wavelorn::SoundManager::getInstance()->sound = nullptr;
 }
 
 bool SceneScreenTest::stageHearsTouches() const {

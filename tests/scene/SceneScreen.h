@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -23,7 +24,9 @@ class CountingScene : public wavelorn::Scene {
     }
     void onMove(kit::Event& event) override {
         ++moves;
+        if (beforeMove) beforeMove(event);
         Scene::onMove(event);
+        if (afterMove) afterMove(event);
     }
     void onUp(kit::Event& event) override {
         ++ups;
@@ -32,6 +35,17 @@ class CountingScene : public wavelorn::Scene {
     int downs = 0;
     int moves = 0;
     int ups = 0;
+    void saveScene() override {
+        const auto panel = savingPanel();
+        panelAlphaAtSave = panel ? panel->alpha() : -1;
+        ++saves;
+        Scene::saveScene();
+    }
+    int saves = 0;
+    double panelAlphaAtSave = -1;
+    // Run inside the scene's own move handler, before and after its work.
+    std::function<void(kit::Event&)> beforeMove;
+    std::function<void(kit::Event&)> afterMove;
 };
 
 // A scene built and shown as the main class does it: backgrounds, music and catalog once, then
@@ -51,7 +65,14 @@ class SceneScreenTest : public SceneTest {
     void lift(kit::Point at, int finger = 1);
     // Press, then lift at `to` (moving there first).
     void dragTo(kit::Point from, kit::Point to, int finger = 1);
+    void tap(kit::Point at, int finger = 9);
+    // An object of tile `tile` taken with `finger` and put down with the finger at `at`.
+    std::shared_ptr<wavelorn::StageObject> put(kit::Point at, int tile = 0, int finger = 1);
+    // Opens the menu with its button and waits until it is fully open.
+    void openMenu();
 
+    // The stage point at the middle of the object's bounds.
+    static kit::Point centreOf(const kit::DisplayObject& object);
     // The stage point at the middle of tile `index` of the strip.
     kit::Point tileCentre(int index) const;
     // The placed objects, bottom first.
@@ -61,12 +82,20 @@ class SceneScreenTest : public SceneTest {
     static kit::Point overPixel(const wavelorn::StageObject& object, int x, int y);
     // The asset id of the latest sound effect the sound manager played.
     static std::string lastEffect();
+    static void forgetLastEffect();
     // Whether the scene has any pointer listener on the stage.
     bool stageHearsTouches() const;
 
     std::shared_ptr<CountingScene> scene;
     int exitApps = 0;
 };
+
+// The same tests with the mouse and with touch events.
+class ScenePointerTest : public SceneScreenTest, public ::testing::WithParamInterface<bool> {
+  protected:
+    ScenePointerTest() { touch = GetParam(); }
+};
+std::string deviceName(const ::testing::TestParamInfo<bool>& info);
 
 // A picture of vertical stripes of equal width, one ARGB colour each, left to right.
 std::shared_ptr<kit::BitmapData> stripes(int width, int height,

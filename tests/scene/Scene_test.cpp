@@ -31,63 +31,38 @@ using wavelorn::Scene;
 constexpr const char* kPop = "assets/sounds/pop.wav";
 const std::string kBlockImage = "assets/images/object_rock.png";
 
-kit::Point centreOf(const kit::DisplayObject& object) {
-    const kit::Rectangle box = object.boundsIn(nullptr);
-    return {box.x + box.width * 0.5, box.y + box.height * 0.5};
-}
-
 kit::Rectangle shapeRect(const kit::DisplayObject& shape) {
     return shape.graphicsContent()->bounds();
 }
 
-void forgetLastEffect() {
-    wavelorn::SoundManager::getInstance()->sound = nullptr;
-}
-
-class SceneScreen : public SceneScreenTest {
+// What these tests read from the scene, for either fixture.
+template <class Base>
+class SceneChecks : public Base {
   protected:
-    void tap(kit::Point at, int finger = 9) {
-        press(at, finger);
-        lift(at, finger);
+    void buildWithBlock() {
+        seedImage(kBlockImage, scenetest::stripes(100, 80, {0xFF2060A0}));
+        this->build({stillEntry(kBlockImage)});
     }
     std::shared_ptr<kit::Sprite> panel() const {
         return std::dynamic_pointer_cast<kit::Sprite>(
-            scene->inAppMenuContainer->getChildByName("inAppMenu"));
+            this->scene->inAppMenuContainer->getChildByName("inAppMenu"));
     }
     std::shared_ptr<kit::Sprite> blanker() const {
         return std::dynamic_pointer_cast<kit::Sprite>(
-            scene->inAppMenuContainer->getChildByName("blankerContainer"));
+            this->scene->inAppMenuContainer->getChildByName("blankerContainer"));
     }
     std::string shownBackground() const {
         auto layer = std::dynamic_pointer_cast<wavelorn::Background>(
-            scene->backgroundContainer->getChildAt(0));
+            this->scene->backgroundContainer->getChildAt(0));
         return layer ? layer->config.name : "";
-    }
-    void openMenu() {
-        tap(centreOf(*scene->menuButt));
-        step(16);
-    }
-    // A block put down from tile 0 with the finger at `at`.
-    std::shared_ptr<wavelorn::StageObject> put(kit::Point at, int finger = 1) {
-        press(tileCentre(0), finger);
-        auto object = placed().back();
-        drag(at, finger);
-        lift(at, finger);
-        return object;
-    }
-    void buildWithBlock() {
-        seedImage(kBlockImage, scenetest::stripes(100, 80, {0xFF2060A0}));
-        build({stillEntry(kBlockImage)});
     }
 };
 
+class SceneScreen : public SceneChecks<SceneScreenTest> {};
 // Mouse and touch devices.
-class ScenePointer : public SceneScreen, public ::testing::WithParamInterface<bool> {
-  protected:
-    ScenePointer() { touch = GetParam(); }
-};
+class ScenePointer : public SceneChecks<scenetest::ScenePointerTest> {};
 INSTANTIATE_TEST_SUITE_P(Devices, ScenePointer, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Touch" : "Mouse"; });
+                         scenetest::deviceName);
 
 TEST_F(SceneScreen, ChildrenStackInOrderWithTheirNames) {
     buildWithBlock();
