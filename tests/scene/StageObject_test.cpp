@@ -512,7 +512,8 @@ TEST_F(StageObjectTest, DestroyEndsTimerSoundsFrameHandlerAndSprites) {
     // Late callbacks do nothing.
     const auto sheetAfter = o->spriteSheet;
     o->poll();
-    o->this_onEnterFrame(*std::make_shared<kit::Event>(kit::Event::ENTER_FRAME));
+    kit::Event enterFrame(kit::Event::ENTER_FRAME);
+    o->this_onEnterFrame(enterFrame);
     jump(20000);
     EXPECT_EQ(o->spriteSheet, sheetAfter);
     EXPECT_FALSE(hasFrameHandler(*o));
