@@ -336,6 +336,8 @@ void Scene::onRemoved(kit::Event&) {
     if (inGameSoundChannel) inGameSoundChannel->stop();
     removeListeners();
     unfollowAllFingers();
+    // The scene will not hear the release of a press that is down now.
+    isDown = false;
     closingPress_.reset();
     if (kit::Stage* s = inputStage())
         s->removeEventListener(kit::Event::RESIZE, this, &Scene::stage_onResize);

@@ -426,6 +426,7 @@ TEST_P(Tracking, LeavingForHomeWhileAFingerHoldsAnObject) {
     EXPECT_EQ(scene->stage(), nullptr);
     EXPECT_TRUE(object->destroyed);
     EXPECT_TRUE(scene->touchHash.empty());
+    EXPECT_FALSE(scene->isDown) << "no bare move slides onto an object after the return";
     EXPECT_FALSE(stageHearsTouches());
     const int moves = scene->moves, ups = scene->ups;
     drag({450, 450});
