@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/base/FrameLoop.h"
 #include "kit/base/Trace.h"
 #include "kit/net/DownloadLimits.h"
-#include "kit/stage/FrameLoop.h"
 
 namespace kit {
 
@@ -45,7 +45,9 @@ namespace {
 
 constexpr size_t kUnknownLengthReserve = 64 * 1024;
 
-// Set once the pool is gone at process exit, so that a loader destroyed later is harmless.
+// Set once the pool exists (the first transfer), and once it is gone at process exit, so that
+// frames without downloads never start libcurl and a loader destroyed late is harmless.
+bool poolMade = false;
 bool poolGone = false;
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -122,9 +124,7 @@ class TransferPool {
     TransferPool() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi_ = curl_multi_init();
-        auto& loop = FrameLoop::instance();
-        loop.addStep(FramePhase::Loads, [this](int64_t) { poll(); });
-        loop.addResetHook([this] { cancelAll(); });
+        poolMade = true;
     }
 
     ~TransferPool() {
@@ -178,6 +178,22 @@ class TransferPool {
     }
 
     size_t pending() const { return active_.size() + finished_.size(); }
+
+    // Moves the transfers on and reports the finished ones.
+    void poll() {
+        if (!active_.empty()) {
+            int running = 0;
+            curl_multi_perform(multi_, &running);
+            int left = 0;
+            while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
+                if (m->msg != CURLMSG_DONE) continue;
+                auto it = std::find_if(active_.begin(), active_.end(),
+                                       [m](const auto& t) { return t->easy == m->easy_handle; });
+                if (it != active_.end()) finish(*it, m->data.result);
+            }
+        }
+        deliver();
+    }
 
   private:
     bool configure(Transfer& t) {
@@ -238,21 +254,6 @@ class TransferPool {
         finished_.push_back(t);
     }
 
-    void poll() {
-        if (!active_.empty()) {
-            int running = 0;
-            curl_multi_perform(multi_, &running);
-            int left = 0;
-            while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
-                if (m->msg != CURLMSG_DONE) continue;
-                auto it = std::find_if(active_.begin(), active_.end(),
-                                       [m](const auto& t) { return t->easy == m->easy_handle; });
-                if (it != active_.end()) finish(*it, m->data.result);
-            }
-        }
-        deliver();
-    }
-
     // Reports what finished, but never on the frame in which the transfer was started: the
     // caller registers its listeners after starting.
     void deliver() {
@@ -284,16 +285,32 @@ TransferHandle startTransfer(const std::string& url, size_t maxBody, TransferDon
     return TransferPool::instance().start(url, maxBody, std::move(done));
 }
 
+namespace {
+// The pool when it is in use, else null.
+TransferPool* livePool() {
+    return poolMade && !poolGone ? &TransferPool::instance() : nullptr;
+}
+}  // namespace
+
 void cancelTransfer(const TransferHandle& transfer) {
-    if (!poolGone) TransferPool::instance().cancel(transfer);
+    if (auto* pool = livePool()) pool->cancel(transfer);
 }
 
 void cancelAllTransfers() {
-    if (!poolGone) TransferPool::instance().cancelAll();
+    if (auto* pool = livePool()) pool->cancelAll();
+}
+
+FrameStep transferFrameStep() {
+    return {"loads",
+            [](int64_t) {
+                if (auto* pool = livePool()) pool->poll();
+            },
+            [] { cancelAllTransfers(); }};
 }
 
 size_t transfersPending() {
-    return poolGone ? 0 : TransferPool::instance().pending();
+    auto* pool = livePool();
+    return pool ? pool->pending() : 0;
 }
 
 }  // namespace net
