@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "foundation/Corvane_Event.h"
+#include "kit/base/FrameLoop.h"
 #include "kit/events/PointerEvents.h"
-#include "kit/stage/FrameLoop.h"
 #include "scene/Scene.h"
 #include "scene/ScrollerObject.h"
 
