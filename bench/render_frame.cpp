@@ -214,6 +214,76 @@ void OneSpriteMoved(benchmark::State& state) {
 }
 BENCHMARK(OneSpriteMoved)->Apply(sceneSizes)->Unit(benchmark::kMicrosecond);
 
+// A drag as the scene editor does it: the picked creature is brought to the front of the
+// creatures (beneath the strip and the buttons) and then follows the finger for a second, a few
+// pixels per frame, along a closed loop; then the next creature is picked. The figure is a
+// frame's average over the drags, pick-ups included. With whole_px the finger moves by whole
+// pixels only (a window at the stage's size, moving sideways); otherwise by fractions of one.
+constexpr int kDragFrames = 30;
+
+// Creatures before `firstPick` (in the order they were made) are never picked.
+void drag(BusyScene& scene, size_t frame, bool wholePixels, size_t firstPick = 0) {
+    const size_t count = scene.creatures.size();
+    // Picks spread over the scene rather than neighbours in turn.
+    auto& dragged = scene.creatures[firstPick + (frame / kDragFrames * 7) % (count - firstPick)];
+    const int step = int(frame % kDragFrames);
+    if (step == 0) {
+        scene.stage.addChildAt(dragged, int(count));
+        return;
+    }
+    if (wholePixels) {
+        dragged->setX(dragged->x() + (step <= kDragFrames / 2 ? 3 : -3));
+        return;
+    }
+    const double turn = 2 * M_PI * step / (kDragFrames - 1);
+    dragged->setX(dragged->x() + 4.3 * std::cos(turn));
+    dragged->setY(dragged->y() + 2.9 * std::sin(turn));
+}
+
+void DraggedSprite(benchmark::State& state) {
+    BusyScene scene = sceneFor(state);
+    const bool wholePixels = state.range(2) != 0;
+    kit::FrameComposer composer;
+    composer.compose(scene.stage);
+    size_t frame = 0;
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        drag(scene, frame++, wholePixels);
+        for (auto& r : composer.compose(scene.stage)) pixels += r.area();
+    }
+    state.counters["damaged_px"] =
+        benchmark::Counter(double(pixels), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(DraggedSprite)
+    ->ArgNames({"items", "offset_shadows", "whole_px"})
+    ->ArgsProduct({{10, 40, 100, 200}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+// The same drag while a creature beneath it plays an animation: its picture changes every frame.
+void DraggedOverAnimation(benchmark::State& state) {
+    BusyScene scene = sceneFor(state);
+    // The lowest creature, a frame of animation at a time: its own picture and another look.
+    auto& playing = *scene.creatures.front();
+    auto* image = static_cast<kit::Bitmap*>(playing.getChildAt(1).get());
+    auto* shadow = static_cast<kit::Bitmap*>(playing.getChildAt(0).get());
+    std::shared_ptr<kit::BitmapData> looks[] = {image->bitmapData(), creature(0.3)};
+    kit::FrameComposer composer;
+    composer.compose(scene.stage);
+    size_t frame = 0;
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        const auto& look = looks[frame % 2];
+        image->setBitmapData(look);
+        shadow->setBitmapData(look);
+        // The first creature stays beneath: the drags pick the others.
+        drag(scene, frame++, false, 1);
+        for (auto& r : composer.compose(scene.stage)) pixels += r.area();
+    }
+    state.counters["damaged_px"] =
+        benchmark::Counter(double(pixels), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(DraggedOverAnimation)->Apply(sceneSizes)->Unit(benchmark::kMicrosecond);
+
 void UnchangedFrame(benchmark::State& state) {
     BusyScene scene = sceneFor(state);
     kit::FrameComposer composer;
