@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "kit/display/BitmapData.h"
 #include "kit/display/Sprite.h"
 #include "kit/display/Stage.h"
+#include "kit/geom/Point.h"
 #include "kit/render/FrameComposer.h"
 
 namespace {
@@ -216,39 +218,50 @@ BENCHMARK(OneSpriteMoved)->Apply(sceneSizes)->Unit(benchmark::kMicrosecond);
 
 // A drag as the scene editor does it: the picked creature is brought to the front of the
 // creatures (beneath the strip and the buttons) and then follows the finger for a second, a few
-// pixels per frame, along a closed loop; then the next creature is picked. The figure is a
-// frame's average over the drags, pick-ups included. With whole_px the finger moves by whole
-// pixels only (a window at the stage's size, moving sideways); otherwise by fractions of one.
+// pixels per frame, along a loop from where it lies; then the next creature is picked. The
+// figure is a frame's average over the drags, pick-ups included. With whole_px the finger moves
+// by whole pixels only (a window at the stage's size, moving sideways); otherwise by fractions
+// of one, in both directions.
 constexpr int kDragFrames = 30;
 
+// Where the creature is `step` frames into its drag, from where it was picked up.
+kit::Point dragged(kit::Point home, int step, bool wholePixels) {
+    if (wholePixels) return {home.x + 3 * std::min(step, kDragFrames - step), home.y};
+    const double turn = 2 * M_PI * step / kDragFrames;
+    // About 4.3 by 2.9 pixels a frame.
+    return {home.x + 20.5 * std::sin(turn), home.y + 13.8 * (1 - std::cos(turn))};
+}
+
 // Creatures before `firstPick` (in the order they were made) are never picked.
-void drag(BusyScene& scene, size_t frame, bool wholePixels, size_t firstPick = 0) {
+void drag(BusyScene& scene, const std::vector<kit::Point>& homes, size_t frame, bool wholePixels,
+          size_t firstPick = 0) {
     const size_t count = scene.creatures.size();
     // Picks spread over the scene rather than neighbours in turn.
-    auto& dragged = scene.creatures[firstPick + (frame / kDragFrames * 7) % (count - firstPick)];
+    const size_t picked = firstPick + (frame / kDragFrames * 7) % (count - firstPick);
+    auto& creature = scene.creatures[picked];
     const int step = int(frame % kDragFrames);
-    if (step == 0) {
-        scene.stage.addChildAt(dragged, int(count));
-        return;
-    }
-    if (wholePixels) {
-        dragged->setX(dragged->x() + (step <= kDragFrames / 2 ? 3 : -3));
-        return;
-    }
-    const double turn = 2 * M_PI * step / (kDragFrames - 1);
-    dragged->setX(dragged->x() + 4.3 * std::cos(turn));
-    dragged->setY(dragged->y() + 2.9 * std::sin(turn));
+    if (step == 0) scene.stage.addChildAt(creature, int(count));
+    const kit::Point at = dragged(homes[picked], step, wholePixels);
+    creature->setX(at.x);
+    creature->setY(at.y);
+}
+
+std::vector<kit::Point> homesOf(const BusyScene& scene) {
+    std::vector<kit::Point> homes;
+    for (const auto& c : scene.creatures) homes.emplace_back(c->x(), c->y());
+    return homes;
 }
 
 void DraggedSprite(benchmark::State& state) {
     BusyScene scene = sceneFor(state);
     const bool wholePixels = state.range(2) != 0;
+    const std::vector<kit::Point> homes = homesOf(scene);
     kit::FrameComposer composer;
     composer.compose(scene.stage);
     size_t frame = 0;
     int64_t pixels = 0;
     for (auto _ : state) {
-        drag(scene, frame++, wholePixels);
+        drag(scene, homes, frame++, wholePixels);
         for (auto& r : composer.compose(scene.stage)) pixels += r.area();
     }
     state.counters["damaged_px"] =
@@ -267,6 +280,7 @@ void DraggedOverAnimation(benchmark::State& state) {
     auto* image = static_cast<kit::Bitmap*>(playing.getChildAt(1).get());
     auto* shadow = static_cast<kit::Bitmap*>(playing.getChildAt(0).get());
     std::shared_ptr<kit::BitmapData> looks[] = {image->bitmapData(), creature(0.3)};
+    const std::vector<kit::Point> homes = homesOf(scene);
     kit::FrameComposer composer;
     composer.compose(scene.stage);
     size_t frame = 0;
@@ -276,7 +290,7 @@ void DraggedOverAnimation(benchmark::State& state) {
         image->setBitmapData(look);
         shadow->setBitmapData(look);
         // The first creature stays beneath: the drags pick the others.
-        drag(scene, frame++, false, 1);
+        drag(scene, homes, frame++, false, 1);
         for (auto& r : composer.compose(scene.stage)) pixels += r.area();
     }
     state.counters["damaged_px"] =

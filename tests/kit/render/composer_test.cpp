@@ -326,6 +326,35 @@ TEST(FrameComposer, RepaintsMatchAFullFrameWhenTheMovingObjectChangesItsPlace) {
     }
 }
 
+// A scaled picture moved by whole pixels is kept and moved along; by a fraction, it is made
+// anew. Either way it shows what a new picture at its place shows, at the stage's edges too.
+TEST(FrameComposer, PicturesMovedByWholePixelsShowAsNewOnes) {
+    Scene s;
+    Drop drop(s);
+    drop.sprite->setX(10.37);
+    drop.sprite->setY(12.61);
+    s.stage.addChild(drop.sprite);
+    auto tinted = scene::bitmap(s.crabPixels, 30.5, 20.25, true);
+    tinted->setColorTransform(ColorTransform(0.5, 1, 1, 0.8, 0, 60, 0));
+    tinted->setScaleX(-1.3);
+    s.stage.addChild(tinted);
+    FrameComposer composer;
+    composer.compose(s.stage);
+    const struct {
+        double dx, dy;
+    } steps[] = {{3, 0}, {-2, 1}, {0, -4}, {-9, 0}, {-7, -11}, {0.5, 0}, {40, 20}, {-1, 30}};
+    for (const auto& step : steps)
+        for (const auto& object : {std::static_pointer_cast<DisplayObject>(drop.sprite),
+                                   std::static_pointer_cast<DisplayObject>(tinted)}) {
+            object->setX(object->x() + step.dx);
+            object->setY(object->y() + step.dy);
+            composer.compose(s.stage);
+            ASSERT_TRUE(matchesFreshFrame(composer, s.stage))
+                << "moved by " << step.dx << "," << step.dy << " to " << object->x() << ","
+                << object->y();
+        }
+}
+
 TEST(FrameComposer, AnimationsBeneathAMovingObjectShowWithoutMovingThePlate) {
     Scene s;
     auto drop = scene::group(scene::bitmap(s.fishPixels, 0, 0, true));
