@@ -90,7 +90,6 @@ void Lib::create(std::function<void()> onLoaded, int width, int height, double f
     while (true) {
         if (!window.pumpEvents(*r.input)) break;
         FrameLoop::instance().runFrame();
-        if (window.needsFullPresent()) r.composer->invalidateAll();
         const auto& damage = r.composer->compose(*r.stage);
         window.present(reinterpret_cast<const uint32_t*>(r.composer->pixels()), r.composer->width(),
                        r.composer->height(), r.composer->stride(), damage);

@@ -29,11 +29,11 @@ class Window {
     // Dispatches pending input; false once the window has been closed.
     bool pumpEvents(InputRouter& input);
     // Shows the damaged parts of the frame (ARGB pixels of the stage's size): only the window
-    // pixels that show them are scaled and sent, whatever the window's size.
+    // pixels that show them are scaled and sent, whatever the window's size. After the window
+    // changed size or was uncovered, the whole frame is shown, whatever the damage: the frame
+    // must hold every pixel, as the composer's does.
     void present(const uint32_t* pixels, int width, int height, int stride,
                  const std::vector<IntRect>& damage);
-    // True after the window changed size: the next frame must be presented whole.
-    bool needsFullPresent() const { return fullPresent_; }
     bool touchDevicePresent() const;
     // The window's pixels as presented (null when SDL has none to give).
     SDL_Surface* surface() const;
