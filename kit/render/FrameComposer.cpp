@@ -106,11 +106,8 @@ const std::vector<IntRect>& FrameComposer::compose(const Stage& stage) {
     }
     const IntRect frame{0, 0, width_, height_};
     tree_.update(stage, frame, changes_);
-    if (changes_.boundaryLost) {
-        moving_.forget(tree_.boundary());
-        tree_.setBoundary({});
-    }
-    if (changes_.boundaryLost || changes_.beneathReordered) plate_.invalidateAll();
+    if (changes_.boundaryLost) dropPlate();
+    if (changes_.beneathReordered) plate_.invalidateAll();
     if (!damage.empty()) followMovers();
     render::mergeDamage(damage, frame);
     if (everything_ || stage.color() != lastColor_) {
@@ -137,6 +134,12 @@ void FrameComposer::followMovers() {
     }
 }
 
+void FrameComposer::dropPlate() {
+    moving_.forget(tree_.boundary());
+    tree_.setBoundary({});
+    plate_.resize(width_, height_);  // lets go of the memory too
+}
+
 void FrameComposer::bringPlateUpToDate(const IntRect& area) {
     // Tiles that hold nothing yet are painted when a frame first needs them.
     if (!plate_.anyValidIn(area)) return;
@@ -148,14 +151,20 @@ void FrameComposer::paintPlate(const IntRect& area) {
     cairo_t* pc = plate_.context();
     if (!pc) return;
     const size_t beneath = tree_.stepsIn(area, plateSteps_);
+    if (tree_.boundary().empty()) {
+        dropPlate();
+        return;
+    }
     paintOverColor(pc, plateSteps_, 0, beneath, area, lastColor_);
 }
 
 void FrameComposer::paint(const IntRect& area) {
     const size_t beneath = tree_.stepsIn(area, steps_);
     const size_t cover = topCover(steps_, 0, steps_.size(), area);
-    const bool fromPlate =
-        beneath > 0 && (cover == kNone || cover < beneath) && plate_.context() != nullptr;
+    // Steps beneath the boundary that a repaint would paint here. One alone (the background,
+    // mostly) costs what copying the plate costs: the plate is worth it only for more.
+    const size_t first = cover == kNone ? 0 : cover;
+    const bool fromPlate = beneath > first + 1 && plate_.context() != nullptr;
     if (!fromPlate) {
         paintOverColor(cr_, steps_, 0, steps_.size(), area, lastColor_);
         return;
@@ -163,6 +172,10 @@ void FrameComposer::paint(const IntRect& area) {
     stale_.clear();
     plate_.claimStale(area, stale_);
     for (const IntRect& tiles : stale_) paintPlate(tiles);
+    if (tree_.boundary().empty()) {
+        paintOverColor(cr_, steps_, 0, steps_.size(), area, lastColor_);
+        return;
+    }
     cairo_surface_flush(plate_.surface());
     cairo_save(cr_);
     cairo_rectangle(cr_, area.x, area.y, area.width, area.height);

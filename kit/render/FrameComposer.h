@@ -58,6 +58,7 @@ class FrameComposer {
     void paint(const IntRect& area);
     void paintPlate(const IntRect& area);
     void bringPlateUpToDate(const IntRect& area);
+    void dropPlate();
     void followMovers();
 
     cairo_surface_t* surface_ = nullptr;

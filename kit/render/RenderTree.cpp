@@ -365,8 +365,11 @@ size_t RenderTree::stepsIn(const IntRect& area, std::vector<PaintStep>& out) {
     const Side side =
         root_.object ? rootSide(boundary_, *root_.object, lost) : (lost = true, Side::Above);
     c.collect(root_, 0, lost ? Side::Above : side);
-    // Without the whole path, nothing is known to lie beneath the boundary.
-    return lost || c.lost ? 0 : c.beneath;
+    if (!lost && !c.lost) return c.beneath;
+    // An update would have said so first; should the path still be broken, nothing is known
+    // to lie beneath the boundary, which is dropped.
+    boundary_.clear();
+    return 0;
 }
 
 }  // namespace kit

@@ -74,7 +74,8 @@ class RenderTree {
         render::ItemRaster* raster;  // null for items that keep none
     };
     // Fills `out` with the steps that touch `area`, in painting order, and returns how many of
-    // them (the first ones) lie beneath the boundary; none without a boundary. Only a drop shadow
+    // them (the first ones) lie beneath the boundary; none without a boundary (or when its
+    // path is no longer in the tree, which drops it). Only a drop shadow
     // and its picture that are sibling bitmaps (see isDropShadow) are painted together, so that
     // how an item is painted never depends on items elsewhere in the tree.
     size_t stepsIn(const IntRect& area, std::vector<PaintStep>& out);
