@@ -1,8 +1,11 @@
-// Cost of composing one frame of a busy scene: a full repaint, a repaint after one sprite moved,
-// and a frame in which nothing changed, against the floor of copying one frame of memory. Each
-// is measured for scenes whose placed objects make 10 to 200 render items (shadowed sprites), with
-// shadows that can be painted together with their sprites and with shadows that cannot: what a
-// frame costs should follow what changed in it, not how much the scene holds.
+// Cost of composing one frame of a busy scene: a full repaint, a repaint after one sprite at any
+// depth was nudged, frames of a drag (the dragged sprite on top of the others, moving every
+// frame, also over an animation beneath it), and a frame in which nothing changed, against the
+// floor of copying one frame of memory. Each is measured for scenes whose placed objects make 10
+// to 200 render items (shadowed sprites), with shadows that can be painted together with their
+// sprites and with shadows that cannot: what a frame costs should follow what changed in it, not
+// how much the scene holds. (A nudged sprite is repainted with whatever overlaps it, above and
+// beneath; a dragged one copies what lies beneath it from the composer's plate.)
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
