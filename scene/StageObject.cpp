@@ -190,6 +190,8 @@ void StageObject::pickUp(const kit::Point& pt, bool center) {
 
 void StageObject::putDown(const kit::Point&) {
     if (!pickedUp) return;
+    // A "putDown" listener may destroy the object and so drop its parent's reference.
+    auto keepAlive = self();
     playSound();
     if (isAnimated()) listenToFrames();
     offsetX = 0;
@@ -309,6 +311,7 @@ void StageObject::this_onEnterFrame(kit::Event&) {
 void StageObject::destroy() {
     // The parent may hold the last reference.
     auto keepAlive = self();
+    const bool first = !destroyed;
     destroyed = true;
     if (hasEventListener(kit::Event::ENTER_FRAME)) {
         removeEventListener(kit::Event::ENTER_FRAME, this, &StageObject::this_onEnterFrame);
@@ -316,8 +319,12 @@ void StageObject::destroy() {
     stopTimer();
     if (soundChannel) soundChannel->stop();
     if (vo_soundChannel) vo_soundChannel->stop();
-    if (ani) ani->destroy();
-    if (aniShadow) aniShadow->destroy();
+    // The sprites give their sheet's counts back once: given back again, the counts would
+    // say that no other object shows the sheet and the frames it shares would be freed.
+    if (first) {
+        if (ani) ani->destroy();
+        if (aniShadow) aniShadow->destroy();
+    }
     // The static image is the bitmap cache's, shared with every object of the same entry:
     // let go of it without disposing it.
     if (!isAnimated()) {

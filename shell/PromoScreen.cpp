@@ -80,6 +80,7 @@ void PromoScreen::construct() {
 
     disableLinks = false;
     hitPointY = 0;
+    addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &PromoScreen::this_onMouseDown);
 
     background = kit::make<BitmapContainer>(assetRecord(kBackdrop));
     addChild(background);
@@ -294,19 +295,24 @@ void PromoScreen::footerImageCompleteListener(kit::Event& event) {
     footerBmp->setBitmapData(info->content()->bitmapData());
 }
 
-void PromoScreen::onMouseDown(kit::MouseEvent& event) {
-    // Every gesture starts afresh: a drag released away from the icons disarms no later tap,
-    // and only the icon that this press began on may open on its release.
-    disableLinks = false;
-    auto* pressed = dynamic_cast<kit::DisplayObject*>(event.target());
+void PromoScreen::onMouseDown(kit::MouseEvent&) {
     if (scrollContainer) {
-        for (const auto& child : scrollContainer->children()) {
-            auto* butt = dynamic_cast<PromoButt*>(child.get());
-            if (butt && !butt->contains(pressed)) butt->clickable = false;
-        }
         hitPointY = mouseY();
         scrollContainer->addEventListener(kit::MouseEvent::MOUSE_MOVE, this,
                                           &PromoScreen::onMouseMove);
+    }
+}
+
+void PromoScreen::this_onMouseDown(kit::MouseEvent& event) {
+    // Every gesture starts afresh: a drag released away from the icons disarms no later tap,
+    // and only the icon that this press began on may open on its release. Presses off the
+    // grid (on the footer) count too, or an icon let go of over the footer stays armed.
+    disableLinks = false;
+    auto* pressed = dynamic_cast<kit::DisplayObject*>(event.target());
+    if (!scrollContainer) return;
+    for (const auto& child : scrollContainer->children()) {
+        auto* butt = dynamic_cast<PromoButt*>(child.get());
+        if (butt && !butt->contains(pressed)) butt->clickable = false;
     }
 }
 
@@ -363,6 +369,7 @@ double PromoScreen::abs(double value) {
 
 void PromoScreen::onRemoved(kit::Event&) {
     removeEventListener(kit::Event::REMOVED_FROM_STAGE, this, &PromoScreen::onRemoved);
+    removeEventListener(kit::MouseEvent::MOUSE_DOWN, this, &PromoScreen::this_onMouseDown);
     numApps = 0;
     numAppsLoaded = 0;
 

@@ -44,6 +44,8 @@ class PromoScreen : public kit::Sprite {
     virtual void initListeners();
     // An icon that cannot be had counts as settled; the grid is drawn without it.
     virtual void iconErrorListener(kit::Event& event);
+    // Any press on the screen, on the grid or off it, begins a new gesture.
+    virtual void this_onMouseDown(kit::MouseEvent& event);
 
     std::shared_ptr<kit::URLLoader> loader;
     std::shared_ptr<kit::Loader> footerImageLoader;

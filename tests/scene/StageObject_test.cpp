@@ -550,6 +550,29 @@ TEST_F(StageObjectTest, DestroyedFromItsOwnPutDownEventLeavesNothingRunning) {
     EXPECT_TRUE(watch.expired());
 }
 
+TEST_F(StageObjectTest, DestroyedFromItsOwnPutDownEventWhenOnlyItsLayerHoldsIt) {
+    StageObject* o = place(catalogEntry("Crab")).get();
+    std::weak_ptr<StageObject> watch = o->self<StageObject>();
+    o->pickUp({500, 400}, true);
+    o->addEventListener(wavelorn::AppEventType::PUT_DOWN, o, [o](kit::Event&) { o->destroy(); });
+    o->putDown({});
+    EXPECT_TRUE(watch.expired()) << "gone once its put-down has finished";
+    jump(16000);
+}
+
+TEST_F(StageObjectTest, DestroyedTwiceLeavesTheSheetsSharedFramesToTheOthers) {
+    const ObjectConfig entry = catalogEntry("Crab");
+    auto gone = takeAndPutDown(entry, {300, 300});
+    auto kept = takeAndPutDown(entry, {600, 300});
+    step(3);
+    auto shown = kept->bmp->bitmapData();
+    ASSERT_EQ(gone->bmp->bitmapData(), shown) << "in step, both show one cached frame";
+
+    gone->destroy();
+    gone->destroy();
+    EXPECT_TRUE(shown->hasPixels()) << "the other crab still shows it";
+}
+
 TEST_F(StageObjectTest, ObjectLetGoWithoutDestroyStopsItsTimer) {
     auto o = takeAndPutDown(catalogEntry("Crab"));
     auto timer = o->timer;

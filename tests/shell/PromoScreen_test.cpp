@@ -350,6 +350,26 @@ TEST_F(PromoScreenTest, TapsOpenStoreLinksAndDragsDoNot) {
     EXPECT_EQ(opened.size(), 4u);
 }
 
+TEST_F(PromoScreenTest, GestureBegunOnTheFooterOpensNoIcon) {
+    useServer();
+    serveGrid(3, 100);
+    show();
+    ASSERT_TRUE(waitUntilSettled());
+    // Pressed, then carried onto the footer and let go there: the icon saw no release.
+    press(350, 110);
+    move(350, 700);
+    release(350, 700);
+    // Gestures that begin on the footer and end on that icon are not taps on it.
+    for (int i = 0; i < 2; ++i) {
+        press(400, 700);
+        move(350, 110);
+        release(350, 110);
+    }
+    EXPECT_TRUE(opened.empty());
+    tap(350, 110);
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://store.example.org/2"}));
+}
+
 TEST_F(PromoScreenTest, DisabledIconsAndRefusedLinksOpenNothing) {
     useServer();
     for (const char* icon : {"/a.png", "/b.png", "/c.png"})
