@@ -10,6 +10,7 @@
 #include "kit/base/Error.h"
 #include "kit/render/FrameComposer.h"
 #include "kit/stage/FrameLoop.h"
+#include "kit/stage/FrameTrace.h"
 #include "kit/stage/InputRouter.h"
 #include "kit/stage/Multitouch.h"
 #include "kit/stage/Window.h"
@@ -84,13 +85,16 @@ void Lib::create(std::function<void()> onLoaded, int width, int height, double f
 
     const double interval = 1000.0 / r.frameRate;
     double nextFrame = double(SDL_GetTicks64());
+    FrameTrace trace;
     while (true) {
+        trace.frameBegins();
         if (!window.pumpEvents(*r.input)) break;
         FrameLoop::instance().runFrame();
         if (window.needsFullPresent()) r.composer->invalidateAll();
         auto damage = r.composer->compose(*r.stage);
-        window.present(reinterpret_cast<const uint32_t*>(r.composer->pixels()), r.composer->width(),
-                       r.composer->height(), r.composer->stride(), damage);
+        if (window.present(reinterpret_cast<const uint32_t*>(r.composer->pixels()),
+                           r.composer->width(), r.composer->height(), r.composer->stride(), damage))
+            trace.framePresented();
 
         nextFrame += interval;
         double now = double(SDL_GetTicks64());

@@ -104,21 +104,21 @@ bool Window::pumpEvents(InputRouter& input) {
     return true;
 }
 
-void Window::present(const uint32_t* pixels, int width, int height, int stride,
+bool Window::present(const uint32_t* pixels, int width, int height, int stride,
                      const std::vector<IntRect>& damage) {
-    if (!pixels || width <= 0 || height <= 0) return;
+    if (!pixels || width <= 0 || height <= 0) return false;
     if (width != stageWidth_ || height != stageHeight_) {
         stageWidth_ = width;
         stageHeight_ = height;
         updateLayout();
     }
-    if (damage.empty() && !fullPresent_) return;
+    if (damage.empty() && !fullPresent_) return false;
     SDL_Surface* target = SDL_GetWindowSurface(window_);
-    if (!target) return;
+    if (!target) return false;
     SDL_Surface* frame =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), stageWidth_, stageHeight_,
                                            32, stride, SDL_PIXELFORMAT_ARGB8888);
-    if (!frame) return;
+    if (!frame) return false;
     SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
 
     std::vector<SDL_Rect> updated;
@@ -142,6 +142,7 @@ void Window::present(const uint32_t* pixels, int width, int height, int stride,
     SDL_FreeSurface(frame);
     SDL_UpdateWindowSurfaceRects(window_, updated.data(), int(updated.size()));
     fullPresent_ = false;
+    return true;
 }
 
 }  // namespace kit
