@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/base/Trace.h"
+#include "kit/net/CurlLibrary.h"
 #include "kit/net/DownloadLimits.h"
 #include "kit/stage/FrameLoop.h"
 
@@ -28,6 +29,7 @@ namespace net {
 
 class Transfer {
   public:
+    const CurlLibrary* curl = nullptr;
     CURL* easy = nullptr;
     std::string url;
     size_t maxBody = 0;
@@ -60,26 +62,26 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
 
 // Only an absolute http or https address is accepted; libcurl would otherwise guess a
 // scheme for a bare host name.
-bool isWebAddress(const std::string& url, std::string& why) {
-    CURLU* parsed = curl_url();
+bool isWebAddress(const CurlLibrary& curl, const std::string& url, std::string& why) {
+    CURLU* parsed = curl.url();
     if (!parsed) {
         why = "out of memory";
         return false;
     }
     bool ok = false;
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+    if (curl.url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
         why = "malformed address";
     } else {
         char* scheme = nullptr;
-        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme) {
+        if (curl.url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme) {
             ok = std::strcmp(scheme, "http") == 0 || std::strcmp(scheme, "https") == 0;
             if (!ok) why = std::string("scheme \"") + scheme + "\" is not http or https";
         } else {
             why = "no scheme";
         }
-        curl_free(scheme);
+        curl.free(scheme);
     }
-    curl_url_cleanup(parsed);
+    curl.url_cleanup(parsed);
     return ok;
 }
 
@@ -96,11 +98,12 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
+    const CurlLibrary& curl = *t->curl;
     const size_t length = size * count;
     if (!t->bodyReserved) {
         t->bodyReserved = true;
         curl_off_t announced = -1;
-        curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        curl.easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
         const size_t want = announced > 0 ? size_t(announced) : kUnknownLengthReserve;
         t->body.reserve(std::min(want, t->maxBody));
     }
@@ -120,8 +123,6 @@ class TransferPool {
     }
 
     TransferPool() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi_ = curl_multi_init();
         auto& loop = FrameLoop::instance();
         loop.addStep(FramePhase::Loads, [this](int64_t) { poll(); });
         loop.addResetHook([this] { cancelAll(); });
@@ -130,8 +131,9 @@ class TransferPool {
     ~TransferPool() {
         poolGone = true;
         cancelAll();
-        if (multi_) curl_multi_cleanup(multi_);
-        curl_global_cleanup();
+        if (!curl_) return;
+        if (multi_) curl_->multi_cleanup(multi_);
+        curl_->global_cleanup();
     }
 
     TransferHandle start(const std::string& url, size_t maxBody, TransferDone done) {
@@ -141,14 +143,16 @@ class TransferPool {
         t->done = std::move(done);
         t->startedInFrame = FrameLoop::instance().frameCount();
 
+        if (!loadCurl()) return failed(t, "the download library cannot be loaded");
+        t->curl = curl_;
         std::string why;
-        if (!isWebAddress(url, why)) return failed(t, why);
-        if (!multi_ || !(t->easy = curl_easy_init())) return failed(t, "cannot start a transfer");
+        if (!isWebAddress(*curl_, url, why)) return failed(t, why);
+        if (!multi_ || !(t->easy = curl_->easy_init())) return failed(t, "cannot start a transfer");
         if (!configure(*t)) {
             release(*t);
             return failed(t, "cannot set up the transfer");
         }
-        if (curl_multi_add_handle(multi_, t->easy) != CURLM_OK) {
+        if (curl_->multi_add_handle(multi_, t->easy) != CURLM_OK) {
             release(*t);
             return failed(t, "cannot start a transfer");
         }
@@ -161,7 +165,7 @@ class TransferPool {
         if (!t || t->cancelled) return;
         t->cancelled = true;
         if (t->easy) {
-            curl_multi_remove_handle(multi_, t->easy);
+            curl_->multi_remove_handle(multi_, t->easy);
             release(*t);
         }
         std::erase(active_, t);
@@ -180,12 +184,25 @@ class TransferPool {
     size_t pending() const { return active_.size() + finished_.size(); }
 
   private:
+    // Opens libcurl and its shared state on the first download.
+    bool loadCurl() {
+        if (curl_) return true;
+        if (curlTried_) return false;
+        curlTried_ = true;
+        const CurlLibrary* curl = curlLibrary();
+        if (!curl) return false;
+        curl->global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curl->multi_init();
+        curl_ = curl;
+        return true;
+    }
+
     bool configure(Transfer& t) {
         const DownloadLimits& limits = downloadLimits();
         CURL* e = t.easy;
         bool ok = true;
         auto set = [&](CURLoption option, auto value) {
-            ok = ok && curl_easy_setopt(e, option, value) == CURLE_OK;
+            ok = ok && curl_->easy_setopt(e, option, value) == CURLE_OK;
         };
         set(CURLOPT_URL, t.url.c_str());
         set(CURLOPT_PROTOCOLS_STR, "http,https");
@@ -207,7 +224,7 @@ class TransferPool {
     }
 
     static void release(Transfer& t) {
-        curl_easy_cleanup(t.easy);
+        t.curl->easy_cleanup(t.easy);
         t.easy = nullptr;
     }
 
@@ -220,19 +237,19 @@ class TransferPool {
 
     void finish(TransferHandle t, CURLcode code) {
         TransferResult& r = t->result;
-        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
+        curl_->easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
         if (t->bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
             r.error = "body larger than " + std::to_string(t->maxBody) + " bytes";
         } else if (code == CURLE_HTTP_RETURNED_ERROR || r.status >= 400) {
             r.error = "HTTP status " + std::to_string(r.status);
         } else if (code != CURLE_OK) {
-            r.error = t->errorText[0] ? t->errorText : curl_easy_strerror(code);
+            r.error = t->errorText[0] ? t->errorText : curl_->easy_strerror(code);
         } else {
             r.ok = true;
             r.body = std::move(t->body);
         }
         t->body = std::string();
-        curl_multi_remove_handle(multi_, t->easy);
+        curl_->multi_remove_handle(multi_, t->easy);
         release(*t);
         std::erase(active_, t);
         finished_.push_back(t);
@@ -241,9 +258,9 @@ class TransferPool {
     void poll() {
         if (!active_.empty()) {
             int running = 0;
-            curl_multi_perform(multi_, &running);
+            curl_->multi_perform(multi_, &running);
             int left = 0;
-            while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
+            while (CURLMsg* m = curl_->multi_info_read(multi_, &left)) {
                 if (m->msg != CURLMSG_DONE) continue;
                 auto it = std::find_if(active_.begin(), active_.end(),
                                        [m](const auto& t) { return t->easy == m->easy_handle; });
@@ -273,6 +290,8 @@ class TransferPool {
         }
     }
 
+    const CurlLibrary* curl_ = nullptr;
+    bool curlTried_ = false;
     CURLM* multi_ = nullptr;
     std::vector<TransferHandle> active_;
     std::vector<TransferHandle> finished_;
