@@ -9,6 +9,7 @@
 
 #include "kit/base/Trace.h"
 #include "kit/display/ImageDecoder.h"
+#include "kit/display/ImageSurface.h"
 #include "kit/display/PixelMath.h"
 
 namespace kit {
@@ -112,7 +113,7 @@ int channelShift(int channel) {
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
     : transparent_(transparent), version_(nextVersion()) {
     if (width < 1 || height < 1) return;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_t* s = createImageSurface(width, height);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         // Too large for the back end: behave as no pixels rather than fail.
         cairo_surface_destroy(s);

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "kit/display/ImageSurface.h"
 #include "kit/display/PixelMath.h"
 
 namespace kit::image {
@@ -29,7 +30,7 @@ std::string checkSize(int width, int height, const ImageLimits& limits) {
 }
 
 cairo_surface_t* newSurface(int width, int height) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_t* s = createImageSurface(width, height);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         return nullptr;

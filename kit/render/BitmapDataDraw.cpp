@@ -6,6 +6,7 @@
 
 #include "kit/display/BitmapData.h"
 #include "kit/display/DisplayObject.h"
+#include "kit/display/ImageSurface.h"
 #include "kit/render/ItemPainter.h"
 
 namespace kit {
@@ -25,7 +26,7 @@ void BitmapData::draw(const DisplayObject& source, const Matrix* matrix) {
     for (const RenderItem& item : items) readsSelf = readsSelf || item.bitmap == this;
     cairo_surface_t* target = surface_;
     if (readsSelf) {
-        target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        target = createImageSurface(w, h);
         if (cairo_surface_status(target) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(target);
             return;
