@@ -32,12 +32,12 @@ void FrameTrace::frameBegins() {
     if (enabled_) beginNs_ = monotonicNs();
 }
 
-void FrameTrace::framePresented() {
+void FrameTrace::framePresented(int64_t area) {
     if (!enabled_) return;
     const int64_t now = monotonicNs();
-    std::fprintf(stderr, "kit-frame %llu begin %.3f present %.3f monotonic-ns %lld\n",
+    std::fprintf(stderr, "kit-frame %llu begin %.3f present %.3f area %lld monotonic-ns %lld\n",
                  static_cast<unsigned long long>(++presented_), kitClockMs(beginNs_),
-                 kitClockMs(now), static_cast<long long>(now));
+                 kitClockMs(now), static_cast<long long>(area), static_cast<long long>(now));
     std::fflush(stderr);
 }
 

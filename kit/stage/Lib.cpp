@@ -93,8 +93,13 @@ void Lib::create(std::function<void()> onLoaded, int width, int height, double f
         if (window.needsFullPresent()) r.composer->invalidateAll();
         auto damage = r.composer->compose(*r.stage);
         if (window.present(reinterpret_cast<const uint32_t*>(r.composer->pixels()),
-                           r.composer->width(), r.composer->height(), r.composer->stride(), damage))
-            trace.framePresented();
+                           r.composer->width(), r.composer->height(), r.composer->stride(),
+                           damage) &&
+            trace.enabled()) {
+            int64_t area = 0;
+            for (const IntRect& d : damage) area += int64_t(d.width) * d.height;
+            trace.framePresented(area);
+        }
 
         nextFrame += interval;
         double now = double(SDL_GetTicks64());
