@@ -10,6 +10,7 @@
 #include "kit/base/Error.h"
 #include "kit/base/Trace.h"
 #include "kit/display/Stage.h"
+#include "kit/media/SoundSystem.h"
 #include "kit/stage/Lib.h"
 #include "kit/xml/XmlError.h"
 #include "spritesheet/SpriteLoq.h"
@@ -81,11 +82,15 @@ void Wavelorn::construct() {
     promoScreen->addEventListener(AppEventType::EXIT_PROMO_SCREEN, this,
                                   &Wavelorn::exitPromoListener);
 
+    createSplash();
+}
+
+void Wavelorn::fillScene() {
+    if (sceneFilled_) return;
+    sceneFilled_ = true;
     scene->addBackgrounds(Catalog::backgrounds());
     scene->addMusic(Catalog::MUSIC);
     scene->addObjects(Catalog::objects());
-
-    createSplash();
 }
 
 void Wavelorn::createSplash() {
@@ -131,6 +136,12 @@ void Wavelorn::this_onEnterFrame(kit::Event&) {
     const int now = kit::Lib::getTimer();
     if (ani) ani->update(now - previousTime);
     previousTime = now;
+    // The first frame's picture is shown after this handler: what can wait for it is done on
+    // the next frame, the scene's content and the audio device that the home music needs.
+    if (++splashFrames_ == 2) {
+        fillScene();
+        kit::SoundSystem::prepare();
+    }
     if (now <= SPLASH_END_MS) return;
 
     removeEventListener(kit::Event::ENTER_FRAME, this, &Wavelorn::this_onEnterFrame);
@@ -139,6 +150,7 @@ void Wavelorn::this_onEnterFrame(kit::Event&) {
         removeChild(splashContainer);
     }
     ani = nullptr;
+    fillScene();
     bmpmgr->empty();
     createHomeScreen(true);
     playIntro();

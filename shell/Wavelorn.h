@@ -23,6 +23,9 @@ namespace wavelorn {
 //   splash -> home; home -"startGame"-> scene -"exitApp"-> home;
 //   home -"showMoreApps"-> cross-promotion -"exitPromoScreen"-> home.
 //
+// The scene gets its content while the splash plays, after the splash's first picture: filling
+// it decodes every catalog image, which would otherwise hold the first picture back.
+//
 // Display tree: the root holds this object; this object holds the splash while it runs and the
 // home screen while it is shown; the scene and the cross-promotion screen go on the root
 // itself, above this object. The home music loops from the end of the splash while the home
@@ -66,6 +69,9 @@ class Wavelorn : public kit::Sprite {
     virtual void createSplash();
     virtual void construct();
     virtual void initialize();
+    // Hands the scene its backgrounds, music and catalog; once, on the splash's second frame
+    // (when its first picture is on the screen) or at its end, whichever comes first.
+    virtual void fillScene();
 
     AppSettings* appSettings = nullptr;
     GraphicManager* bmpmgr = nullptr;
@@ -81,6 +87,10 @@ class Wavelorn : public kit::Sprite {
     std::shared_ptr<HomeScreen> homeScreen;
     std::shared_ptr<PromoScreen> promoScreen;
     std::shared_ptr<Scene> scene;
+
+  private:
+    bool sceneFilled_ = false;
+    int splashFrames_ = 0;
 };
 
 }  // namespace wavelorn

@@ -54,7 +54,7 @@ void dispatchOn(kit::EventDispatcher& screen, const char* type) {
 
 class MainClass : public AppFixture {};
 
-TEST_F(MainClass, StartsOnTheSplashWithTheSceneFilledAndNoScreenShown) {
+TEST_F(MainClass, StartsOnTheSplashAndFillsTheSceneOnceItsFirstPictureIsUp) {
     kit::Lib::stage()->setAlign("B");
     kit::Lib::stage()->setScaleMode("showAll");
     start();
@@ -76,9 +76,16 @@ TEST_F(MainClass, StartsOnTheSplashWithTheSceneFilledAndNoScreenShown) {
     EXPECT_EQ(shownAt(1018, 762), 0x7DB61Bu);
     EXPECT_TRUE(app->hasEventListener(kit::Event::ENTER_FRAME));
 
-    EXPECT_EQ(app->scene->backgrounds.size(), 5u);
-    EXPECT_EQ(app->scene->toolbar->objects.size(), 63u);
-    EXPECT_EQ(app->scene->_soundPath, "assets/music/ocean.mp3");
+    // The scene gets its content on the splash's second frame, once the first is shown.
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        const bool filled = frame == 2;
+        EXPECT_EQ(app->scene->backgrounds.size(), filled ? 5u : 0u);
+        EXPECT_EQ(app->scene->toolbar->objects.size(), filled ? 63u : 0u);
+        EXPECT_EQ(app->scene->_soundPath, filled ? "assets/music/ocean.mp3" : "");
+        step();
+    }
+    EXPECT_EQ(app->scene->backgrounds.size(), 5u) << "once";
     EXPECT_EQ(app->scene->stage(), nullptr);
     EXPECT_EQ(app->homeScreen->stage(), nullptr);
     EXPECT_EQ(app->promoScreen->stage(), nullptr);
@@ -116,6 +123,9 @@ TEST_F(MainClass, SplashEndsAtTheFirstFrameAfterThreeSecondsOfTheProcess) {
             const bool ended = c.endingFrame >= 0 && i >= c.endingFrame;
             EXPECT_EQ(app->ani == nullptr, ended) << "frame " << i;
             EXPECT_EQ(app->homeScreen->stage() != nullptr, ended) << "frame " << i;
+            if (ended) {
+                EXPECT_EQ(app->scene->toolbar->objects.size(), 63u) << "the scene is filled";
+            }
             if (i == c.endingFrame && stillPlaying && before + elapsed < splash->loopTime) {
                 // Its last step is still taken before it goes.
                 EXPECT_EQ(splash->timeElapsed, before + elapsed);
