@@ -79,6 +79,7 @@ Scene::Scene() : appSettings(AppSettings::getInstance()), sound(nullptr), bmpmgr
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &Scene::onEntered);
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &Scene::onAdded);
     addEventListener(kit::Event::REMOVED_FROM_STAGE, this, &Scene::onRemoved);
+    addEventListener(kit::TouchEvent::TOUCH_BEGIN, this, &Scene::swallowClosingPress, true);
     construct();
 }
 
@@ -427,8 +428,8 @@ void Scene::hideBlanker() {
 
 void Scene::closeButtClick(kit::Event& event) {
     event.stopPropagation();
-    // With touch events the same finger's "touchBegin" follows this press; it belongs to the
-    // menu and must not pick up what lies beneath once the input is back.
+    // With touch events the same finger's "touchBegin" follows this press, once the menu no
+    // longer takes presses; it belongs to the menu and must reach nothing beneath it.
     if (auto* press = dynamic_cast<kit::MouseEvent*>(&event); press && mMultiTouch) {
         closingPress_ =
             ClosingPress{press->stageX, press->stageY, kit::FrameLoop::instance().frameCount()};

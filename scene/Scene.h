@@ -184,6 +184,11 @@ class Scene : public kit::Sprite {
     double dropLine() const;
     // The touch id of a pointer event: the finger's in touch mode, 0 for the mouse.
     PressPoint pressOf(const kit::Event& event) const;
+    // Whether the press is the one that just closed the menu; forgets that press either way.
+    bool takeClosingPress(const PressPoint& press);
+    // Catches the closing press's own "touchBegin" on its way down through the scene, so that
+    // nothing beneath the menu (the picture, a tile, an arrow) hears it.
+    void swallowClosingPress(kit::Event& event);
     // Follows one finger's moves and lift on the stage (touch mode), once per finger.
     void followFinger(int id);
     void unfollowFinger(int id);
