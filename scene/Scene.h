@@ -47,10 +47,11 @@ namespace wavelorn {
 //
 // Input. The scene hears the pointer only while it is on the stage and its menu is closed.
 // Without touch events, presses come from the object layer and moves and releases from the
-// scene. With touch events, every finger that lands anywhere is heard on the stage; from then
-// on that finger alone has its move and lift followed on the stage, until it lifts or the scene
-// leaves the stage. Each finger holds at most one object; `touchHash` maps the finger's touch
-// id (0 for the mouse) to it. Saving is in SceneSave.cpp, touch tracking in SceneTouch.cpp.
+// stage, wherever they happen. With touch events, every finger that lands anywhere is heard on the
+// stage; from then on that finger alone has its move and lift followed on the stage, until it lifts
+// or the scene leaves the stage. Each finger holds at most one object; `touchHash` maps the
+// finger's touch id (0 for the mouse) to it. Saving is in SceneSave.cpp, touch tracking in
+// SceneTouch.cpp.
 class Scene : public kit::Sprite {
   public:
     Scene();

@@ -429,7 +429,7 @@ TEST_P(ScenePointer, HomeLeavesNothingOfTheSceneListeningOnTheStage) {
         paramCounts.push_back(dynamic_cast<wavelorn::Corvane_Event&>(e).params.size());
     });
     enter();
-    EXPECT_TRUE(stageHearsTouches());
+    EXPECT_TRUE(stageHearsInput());
     put({500, 500});
     auto music = scene->inGameSoundChannel;
     openMenu();
@@ -445,7 +445,7 @@ TEST_P(ScenePointer, HomeLeavesNothingOfTheSceneListeningOnTheStage) {
     EXPECT_FALSE(music->isPlaying());
 
     // The home screen's presses do not drive the scene.
-    EXPECT_FALSE(stageHearsTouches());
+    EXPECT_FALSE(stageHearsInput());
     EXPECT_FALSE(scene->hasEventListener(kit::MouseEvent::MOUSE_MOVE));
     EXPECT_FALSE(scene->sceneContainer->hasEventListener(kit::MouseEvent::MOUSE_DOWN));
     const int downs = scene->downs;
@@ -454,7 +454,7 @@ TEST_P(ScenePointer, HomeLeavesNothingOfTheSceneListeningOnTheStage) {
 
     // Back in the scene, every press is heard once.
     enter();
-    EXPECT_TRUE(stageHearsTouches());
+    EXPECT_TRUE(stageHearsInput());
     dragTo({500, 500}, {600, 600});
     EXPECT_EQ(scene->downs, downs + 1);
     EXPECT_TRUE(scene->inGameSoundChannel->isPlaying());
