@@ -2,10 +2,13 @@
 // twenty 1024x1024 icons and one 4096x4096 picture (PNG or JPEG) load together, and two hundred
 // text documents load together. Each frame runs the frame loop once (timers, load outcomes,
 // "enterFrame", tweens; no drawing), then sleeps to the next 30 fps tick, as the window does.
-// The figures are the longest frame, the 99th percentile and the mean, in milliseconds; the
-// aim is that no frame spends more than 5 ms on loading work.
+// The figures are the longest frame, the 99th percentile and the mean, in milliseconds, and
+// the number of frames over 5 ms per run; the aim is that no frame spends more than 5 ms on
+// loading work. On a busy machine the longest frame also counts the time the frame thread spent
+// descheduled, so the longest frame in which it was not switched out is given as well.
 #include <benchmark/benchmark.h>
 #include <png.h>
+#include <sys/resource.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -115,6 +118,13 @@ std::string pictureJpeg(int size) {
     return out;
 }
 
+// Times the frame thread was switched out against its will, so far.
+long preemptions() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nivcsw;
+}
+
 // Runs frames at 30 per second until `settled` holds, timing each frame's work.
 class FrameTimes {
   public:
@@ -123,10 +133,13 @@ class FrameTimes {
         const auto end = Clock::now() + std::chrono::milliseconds(deadlineMs);
         auto next = Clock::now();
         while (Clock::now() < end) {
+            const long switched = preemptions();
             const auto start = Clock::now();
             kit::FrameLoop::instance().runFrame();
-            frames_.push_back(
-                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            const double ms =
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            frames_.push_back(ms);
+            if (preemptions() == switched) maxWhole_ = std::max(maxWhole_, ms);
             if (settled()) return true;
             next += std::chrono::microseconds(33'333);
             std::this_thread::sleep_until(std::max(next, Clock::now()));
@@ -145,14 +158,19 @@ class FrameTimes {
         std::vector<double> sorted = frames_;
         std::sort(sorted.begin(), sorted.end());
         state.counters["max_frame_ms"] = sorted.back();
+        state.counters["max_unswitched_frame_ms"] = maxWhole_;
         state.counters["p99_frame_ms"] =
             sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
         state.counters["mean_frame_ms"] = total() / double(sorted.size());
+        state.counters["frames_over_5ms"] =
+            double(std::count_if(sorted.begin(), sorted.end(), [](double f) { return f > 5; })) /
+            double(state.iterations());
         state.counters["frames"] = double(sorted.size()) / double(state.iterations());
     }
 
   private:
     std::vector<double> frames_;
+    double maxWhole_ = 0;
 };
 
 class LoadingBench {
@@ -204,7 +222,9 @@ BENCHMARK(IconsAndAPicture)
     ->ArgName("jpeg")
     ->Arg(0)
     ->Arg(1)
-    ->Iterations(3)
+    ->Iterations(2)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly()
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -229,7 +249,12 @@ void TwoHundredTexts(benchmark::State& state) {
     }
     times.report(state);
 }
-BENCHMARK(TwoHundredTexts)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(TwoHundredTexts)
+    ->Iterations(2)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly()
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
