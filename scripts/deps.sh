@@ -6,7 +6,8 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libcairo2-dev libpng-dev libcurl4-openssl-dev
   libpugixml-dev libturbojpeg0-dev libjpeg-dev libjpeg-turbo-progs
   libgtest-dev libgmock-dev libbenchmark-dev
-  espeak-ng sox libsox-fmt-all lame mpg123 fonts-dejavu-core
+  festival festvox-us-slt-hts sox libsox-fmt-all lame mpg123 fonts-dejavu-core
+  libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us
   xvfb xauth xdotool imagemagick python3
 )
 missing=()

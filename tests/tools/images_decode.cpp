@@ -1,10 +1,13 @@
 #include "images_decode.h"
 
 #include <turbojpeg.h>
+#include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <vector>
 
 namespace images_test {
@@ -59,6 +62,45 @@ bool paintsSomething(const Decoded& image, int x, int y, int w, int h) {
         }
     }
     return false;
+}
+
+std::vector<Rect> outerEdges(const Rect& r) {
+    if (r.w <= 0 || r.h <= 0) return {};
+    std::vector<Rect> edges{{r.x, r.y, r.w, 1}, {r.x, r.y, 1, r.h}};
+    if (r.h > 1) edges.push_back({r.x, r.y + r.h - 1, r.w, 1});
+    if (r.w > 1) edges.push_back({r.x + r.w - 1, r.y, 1, r.h});
+    return edges;
+}
+
+std::vector<Rect> sheetFrames(const std::filesystem::path& description) {
+    pugi::xml_document doc;
+    if (!doc.load_file(description.c_str())) return {};
+    std::vector<Rect> frames;
+    for (pugi::xml_node b : doc.document_element().children()) {
+        std::stringstream entries(b.text().get());
+        std::string entry;
+        while (std::getline(entries, entry, ';')) {
+            Rect r;
+            char comma = 0;
+            std::stringstream fields(entry);
+            if (fields >> r.x >> comma >> r.y >> comma >> r.w >> comma >> r.h) frames.push_back(r);
+        }
+    }
+    return frames;
+}
+
+Rgba straightPixel(const Decoded& image, int x, int y) {
+    cairo_surface_t* s = image.pixels.get();
+    const int stride = cairo_image_surface_get_stride(s);
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) + y * stride);
+    const std::uint32_t p = row[x];
+    const int a = cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32 ? int(p >> 24) : 255;
+    auto channel = [&](int shift) {
+        const int c = int((p >> shift) & 0xFF);
+        return a == 0 ? 0 : std::min(255, (c * 255 + a / 2) / a);
+    };
+    return {channel(16), channel(8), channel(0), a};
 }
 
 }  // namespace images_test

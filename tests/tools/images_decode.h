@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace images_test {
 
@@ -26,5 +27,20 @@ std::optional<Decoded> decode(const std::filesystem::path& path);
 
 // Whether any pixel in the rectangle is not fully transparent.
 bool paintsSomething(const Decoded& image, int x, int y, int w, int h);
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+// The rectangle's one-pixel outer ring, as up to four thin rectangles.
+std::vector<Rect> outerEdges(const Rect& r);
+
+// The frames a sheet description lists, over all its behaviours; nothing when it does not read.
+std::vector<Rect> sheetFrames(const std::filesystem::path& description);
+
+struct Rgba {
+    int r = 0, g = 0, b = 0, a = 0;
+};
+// A pixel as a file stores it: colour not multiplied by alpha.
+Rgba straightPixel(const Decoded& image, int x, int y);
 
 }  // namespace images_test

@@ -79,6 +79,34 @@ void expectCommonLevel(const std::string& id, const Level& level, double lowRms,
     EXPECT_LE(level.activeRms, highRms) << id << " is much louder than the others";
 }
 
+// The share of the energy above 400 Hz, where a tablet's or phone's small speaker plays,
+// measured through a fourth-order Butterworth high-pass (two biquads).
+double shareAbove400Hz(const std::vector<std::int16_t>& samples, int rate) {
+    double all = 0.0, high = 0.0;
+    const double w = 2.0 * 3.14159265358979323846 * 400.0 / rate;
+    struct Stage {
+        double b0, b1, b2, a1, a2, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        double run(double x) {
+            const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1, x1 = x, y2 = y1, y1 = y;
+            return y;
+        }
+    };
+    std::vector<Stage> stages;
+    for (double q : {0.5412, 1.3066}) {
+        const double alpha = std::sin(w) / (2.0 * q), c = std::cos(w), a0 = 1.0 + alpha;
+        stages.push_back({(1.0 + c) / 2.0 / a0, -(1.0 + c) / a0, (1.0 + c) / 2.0 / a0,
+                          -2.0 * c / a0, (1.0 - alpha) / a0});
+    }
+    for (std::int16_t s : samples) {
+        double x = s / 32768.0;
+        all += x * x;
+        for (Stage& stage : stages) x = stage.run(x);
+        high += x * x;
+    }
+    return all > 0.0 ? high / all : 0.0;
+}
+
 TEST(SoundsFiles, EverySoundDecodesAsShortPcmAtTheCommonLevel) {
     for (const std::string& id : idsOf(AssetType::Sound)) {
         const fs::path path = kRuntime / id;
@@ -100,6 +128,12 @@ TEST(SoundsFiles, EverySoundDecodesAsShortPcmAtTheCommonLevel) {
         EXPECT_GE(seconds, 0.3) << id;
         EXPECT_LE(seconds, longest) << id;
         expectCommonLevel(id, levelOf(samples, spec.freq, spec.channels), 0.06, 0.2);
+        // A sound all below 400 Hz is close to silent on a small speaker.
+        if (!isVoice(id)) {
+            const double share = shareAbove400Hz(samples, spec.freq);
+            EXPECT_GE(share, 0.1) << id << " has only " << std::round(100.0 * share)
+                                  << " % of its energy above 400 Hz";
+        }
     }
 }
 

@@ -16,6 +16,12 @@ bool endsWith(const std::string& s, const std::string& tail) {
 
 void AssetWriter::image(const std::string& id, cairo_surface_t* picture, cairo_surface_t* preview) {
     const auto path = root_ / id;
+    // The PNG writer divides colour by alpha; a colour above its alpha would wrap into a stray
+    // bright pixel, so such a picture is a fault of its drawing, not something to write.
+    if (!validPremultiplied(picture)) {
+        std::fprintf(stderr, "assetgen: %s has colour above its alpha\n", id.c_str());
+        failed_ = true;
+    }
     const bool ok = endsWith(id, ".jpg") ? writeJpeg(picture, path) : writePng(picture, path);
     record(id, ok);
     cairo_surface_t* shown = preview != nullptr ? preview : picture;

@@ -26,6 +26,8 @@ class AssetWriter {
     void image(const std::string& id, cairo_surface_t* picture, cairo_surface_t* preview = nullptr);
     void text(const std::string& id, const std::string& content);
 
+    // Marks the run as failed for a fault found outside the writer.
+    void fail() { failed_ = true; }
     bool failed() const { return failed_; }
     const std::set<std::string>& written() const { return written_; }
     const std::vector<Thumbnail>& thumbnails() const { return thumbnails_; }

@@ -55,41 +55,81 @@ void seaBedWithSeaweed(cairo_t* cr) {
     }
 }
 
-void waves(cairo_t* cr) {
-    // Sky above the surface.
-    water(cr, 0, 170, hex(0x8FD8FF), hex(0xD8F3FF));
-    ellipse(cr, 880, 70, 44, 44);
-    flat(cr, hex(0xFFE45A), 4);
-    for (auto [x, y] : {std::pair{180.0, 60.0}, {520.0, 40.0}}) {
-        for (auto [dx, dy, r] :
-             {std::tuple{0.0, 0.0, 26.0}, {30.0, -10.0, 32.0}, {64.0, 2.0, 24.0}}) {
-            ellipse(cr, x + dx, y + dy, r, r * 0.8);
-            setColor(cr, kWhite, 0.95);
-            cairo_fill(cr);
-        }
+// The catalog strip is a translucent band over the top 95 pixels of the scene: whatever the
+// child should see sits below it.
+constexpr double kStripBottom = 95;
+
+void skyWithSun(cairo_t* cr, double horizon) {
+    water(cr, 0, horizon, hex(0x7CCCFA), hex(0xD8F3FF));
+    // A round sun with a soft glow and short rays.
+    const Pt sun{850, kStripBottom + 78};
+    cairo_pattern_t* glow = cairo_pattern_create_radial(sun.x, sun.y, 40, sun.x, sun.y, 96);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.95, 0.55, 0.55);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.95, 0.55, 0);
+    cairo_set_source(cr, glow);
+    cairo_arc(cr, sun.x, sun.y, 96, 0, 2 * kPi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(glow);
+    for (int i = 0; i < 12; ++i) {
+        const double a = i * kPi / 6 + 0.13;
+        cairo_move_to(cr, sun.x + std::cos(a) * 54, sun.y + std::sin(a) * 54);
+        cairo_line_to(cr, sun.x + std::cos(a) * 68, sun.y + std::sin(a) * 68);
     }
-    water(cr, 150, kScreenH, hex(0x2FB4E8), hex(0x135A9E));
-    // The rolling surface with foam on the crests.
+    inkLine(cr, 6, hex(0xFFD23F));
+    ellipse(cr, sun.x, sun.y, 42, 42);
+    shade(cr, hex(0xFFE45A), 4);
+    // Puffy clouds, their tops clear of the strip.
+    for (auto [x, y, k] : {std::tuple{150.0, kStripBottom + 62, 1.0},
+                           {470.0, kStripBottom + 44, 1.2},
+                           {660.0, kStripBottom + 96, 0.7}}) {
+        cairo_new_path(cr);
+        for (auto [dx, dy, r] : {std::tuple{0.0, 0.0, 24.0},
+                                 {30.0, -12.0, 30.0},
+                                 {62.0, -2.0, 26.0},
+                                 {88.0, 6.0, 18.0},
+                                 {-22.0, 8.0, 16.0}}) {
+            ellipse(cr, x + dx * k, y + dy * k, r * k, r * k * 0.82);
+        }
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        setColor(cr, kWhite);
+        cairo_fill_preserve(cr);
+        setColor(cr, hex(0xB9DDF2));
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        for (auto [dx, dy, r] : {std::tuple{0.0, 0.0, 24.0},
+                                 {30.0, -12.0, 30.0},
+                                 {62.0, -2.0, 26.0},
+                                 {88.0, 6.0, 18.0},
+                                 {-22.0, 8.0, 16.0}}) {
+            ellipse(cr, x + dx * k, y + dy * k, r * k * 0.92, r * k * 0.76);
+        }
+        setColor(cr, kWhite);
+        cairo_fill(cr);
+    }
+    // Two gulls far away.
+    for (auto [x, y] : {std::pair{330.0, kStripBottom + 40}, {372.0, kStripBottom + 58}}) {
+        cairo_move_to(cr, x - 12, y - 2);
+        cairo_curve_to(cr, x - 8, y - 8, x - 3, y - 6, x, y);
+        cairo_curve_to(cr, x + 3, y - 6, x + 8, y - 8, x + 12, y - 2);
+    }
+    inkLine(cr, 2.6, hex(0x4A5A78));
+}
+
+void waves(cairo_t* cr) {
+    const double surface = 262;  // mean height of the rolling surface
+    water(cr, surface - 30, kScreenH, hex(0x2FB4E8), hex(0x135A9E));
+    // The rolling surface with foam on the crests; the sky shows above it.
     std::vector<Pt> surf;
-    for (int i = -1; i <= 17; ++i) surf.push_back({i * 64.0, 160.0 + (i % 2 ? -18 : 14)});
+    for (int i = -1; i <= 17; ++i) surf.push_back({i * 64.0, surface + (i % 2 ? -16 : 12)});
     cairo_new_path(cr);
     smoothOpen(cr, surf);
     cairo_line_to(cr, 1100, 0);
     cairo_line_to(cr, -80, 0);
     cairo_close_path(cr);
+    cairo_save(cr);
     cairo_clip(cr);
-    water(cr, 0, 170, hex(0x8FD8FF), hex(0xD8F3FF));
-    ellipse(cr, 880, 70, 44, 44);
-    flat(cr, hex(0xFFE45A), 4);
-    for (auto [x, y] : {std::pair{180.0, 60.0}, {520.0, 40.0}}) {
-        for (auto [dx, dy, r] :
-             {std::tuple{0.0, 0.0, 26.0}, {30.0, -10.0, 32.0}, {64.0, 2.0, 24.0}}) {
-            ellipse(cr, x + dx, y + dy, r, r * 0.8);
-            setColor(cr, kWhite, 0.95);
-            cairo_fill(cr);
-        }
-    }
-    cairo_reset_clip(cr);
+    skyWithSun(cr, surface + 20);
+    cairo_restore(cr);
     smoothOpen(cr, surf);
     setColor(cr, kWhite, 0.95);
     cairo_set_line_width(cr, 10);
@@ -98,7 +138,7 @@ void waves(cairo_t* cr) {
     for (int i = 0; i < 3; ++i) {
         std::vector<Pt> band;
         for (int k = -1; k <= 17; ++k) {
-            band.push_back({k * 64.0 + i * 20, 200.0 + i * 40 + (k % 2 ? -8 : 8)});
+            band.push_back({k * 64.0 + i * 20, surface + 40 + i * 40 + (k % 2 ? -8 : 8)});
         }
         smoothOpen(cr, band);
         setColor(cr, kWhite, 0.18 - i * 0.04);
@@ -106,50 +146,148 @@ void waves(cairo_t* cr) {
         cairo_stroke(cr);
     }
     cairo_save(cr);
-    cairo_rectangle(cr, 0, 170, kScreenW, kScreenH);
+    smoothOpen(cr, surf);
+    cairo_line_to(cr, 1100, kScreenH);
+    cairo_line_to(cr, -80, kScreenH);
+    cairo_close_path(cr);
     cairo_clip(cr);
-    lightRays(cr, 500, 420, 620, 0.2, 21);
+    cairo_translate(cr, 0, surface - 20);
+    lightRays(cr, 500, 420, 520, 0.2, 21);
     cairo_restore(cr);
-    specks(cr, 200, 640, 50, kWhite, 0.3, 22);
-    sandFloor(cr, 640, hex(0xF4DA98), 23);
+    specks(cr, surface + 40, 660, 50, kWhite, 0.3, 22);
+    sandFloor(cr, 650, hex(0xF4DA98), 23);
+}
+
+// Points along a broken edge from a to b, zig-zagging by up to depth either side.
+std::vector<Pt> jagged(Pt a, Pt b, int teeth, double depth, unsigned seed) {
+    Rng rng(seed);
+    const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+    const Pt n{-dy / len, dx / len};
+    std::vector<Pt> pts;
+    for (int i = 0; i <= teeth; ++i) {
+        const double u = double(i) / teeth;
+        const double off = (i == 0 || i == teeth) ? 0 : (i % 2 ? 1 : -0.4) * rng.range(0.4, 1.0);
+        pts.push_back({a.x + dx * u + n.x * off * depth, a.y + dy * u + n.y * off * depth});
+    }
+    return pts;
+}
+
+void planks(cairo_t* cr, double x0, double x1, double top, double bottom, double tilt) {
+    for (double y = top + 28; y < bottom - 6; y += 28) {
+        cairo_move_to(cr, x0, y);
+        cairo_line_to(cr, x1, y + tilt);
+    }
+    inkLine(cr, 3, hex(0x43352F));
+}
+
+void porthole(cairo_t* cr, double x, double y) {
+    ellipse(cr, x, y, 13, 13);
+    flat(cr, hex(0x1B2A3A), 3);
+    cairo_arc(cr, x, y, 16, 0, 2 * kPi);
+    inkLine(cr, 3, hex(0xB08A3A));
+    gloss(cr, x - 4, y - 5, 4, 2.5, -0.5, 0.35);
+}
+
+// The dark inside of the hull where it tore open, with a few ribs showing.
+void torn(cairo_t* cr, const std::vector<Pt>& edge, double inward) {
+    std::vector<Pt> hole(edge);
+    for (auto it = edge.rbegin(); it != edge.rend(); ++it) hole.push_back({it->x + inward, it->y});
+    smoothClosed(cr, hole, 0.2);
+    flat(cr, hex(0x241A17), 3);
+    for (std::size_t i = 1; i + 1 < edge.size(); i += 2) {
+        cairo_move_to(cr, edge[i].x + inward * 0.2, edge[i].y);
+        cairo_line_to(cr, edge[i].x + inward * 0.9, edge[i].y + 6);
+    }
+    inkLine(cr, 5, hex(0x6A5448));
 }
 
 void shipwreck(cairo_t* cr) {
     water(cr, 0, kScreenH, hex(0x3A94CC), hex(0x0F3866));
     lightRays(cr, 300, 300, 560, 0.16, 31);
     specks(cr, 0, 620, 80, kWhite, 0.3, 32);
-    // The sunken ship, lying tilted on the sea bed.
+    const Rgb hull = hex(0x5B4A44), wood = hex(0x6A5448);
+    // The stern half, tilted back, its broken end torn open.
     cairo_save(cr);
-    cairo_translate(cr, 640, 520);
-    cairo_rotate(cr, -0.12);
-    const Rgb hull = hex(0x5B4A44), plank = hex(0x43352F);
-    smoothClosed(cr, {{-300, -60}, {260, -90}, {330, -150}, {300, 40}, {-260, 60}}, 0.4);
+    cairo_translate(cr, 520, 540);
+    cairo_rotate(cr, -0.08);
+    std::vector<Pt> sternEdge = jagged({20, -92}, {40, 56}, 9, 16, 35);
+    std::vector<Pt> stern{{-318, -136}, {-190, -132}, {-186, -98}};
+    stern.insert(stern.end(), sternEdge.begin(), sternEdge.end());
+    stern.push_back({-60, 66});
+    stern.push_back({-200, 58});
+    stern.push_back({-276, 26});
+    stern.push_back({-306, -40});
+    polygon(cr, stern);
     shade(cr, hull, 4);
-    for (double y : {-40.0, -10.0, 20.0}) {
-        cairo_move_to(cr, -280, y + 6);
-        cairo_line_to(cr, 300, y - 20);
-    }
-    inkLine(cr, 3, plank);
-    for (double x : {-180.0, -90.0, 0.0, 90.0, 180.0}) {
-        ellipse(cr, x, -30 - x * 0.04, 14, 14);
-        flat(cr, hex(0x1B2A3A), 3);
-        cairo_arc(cr, x, -30 - x * 0.04, 17, 0, 2 * kPi);
-        inkLine(cr, 3, hex(0xB08A3A));
-    }
-    // A jagged hole and a broken mast.
-    roundedRect(cr, -40, -290, 20, 240, 6);
-    shade(cr, hex(0x6A5448), 3);
-    polygon(cr, {{-36, -290}, {-22, -300}, {-14, -282}, {-24, -276}});
-    flat(cr, hex(0x6A5448), 3);
-    roundedRect(cr, -120, -230, 150, 12, 5);
-    shade(cr, hex(0x6A5448), 3);
-    smoothClosed(cr, {{-100, -218}, {20, -218}, {-10, -150}, {-80, -140}}, 0.5);
-    setColor(cr, hex(0xD8D2C0), 0.5);
-    cairo_fill(cr);
+    polygon(cr, stern);
+    clipped(cr, [&] { planks(cr, -320, 60, -150, 70, -8); });
+    torn(cr, sternEdge, -34);
+    for (double x : {-190.0, -110.0, -30.0}) porthole(cr, x, -40 - x * 0.02);
+    // The stump of the mast with a splintered top.
+    roundedRect(cr, -128, -250, 22, 160, 6);
+    shade(cr, wood, 3);
+    polygon(cr, {{-129, -246}, {-124, -268}, {-118, -252}, {-113, -272}, {-105, -246}});
+    flat(cr, wood, 3);
+    // The captain's cabin at the back, its window broken.
+    roundedRect(cr, -300, -184, 92, 50, 6);
+    shade(cr, wood, 3);
+    polygon(cr,
+            {{-284, -172}, {-246, -172}, {-250, -156}, {-262, -164}, {-270, -146}, {-284, -148}});
+    flat(cr, hex(0x1B2A3A), 2.4);
     cairo_restore(cr);
-    sandFloor(cr, 600, hex(0xD9C28A), 33);
-    for (double x : {540.0, 590.0, 860.0}) weed(cr, x, 640, 120, 0.3, hex(0x3E9A5E), true, 14);
-    rock(cr, 60, 660, 180, 80, hex(0x5F7488), 34);
+
+    // The bow half, nose up, half sunk in the sand, with a hole stove in its side.
+    cairo_save(cr);
+    cairo_translate(cr, 640, 560);
+    cairo_rotate(cr, -0.3);
+    std::vector<Pt> bowEdge = jagged({30, 70}, {10, -80}, 9, 16, 36);
+    std::vector<Pt> bow(bowEdge);
+    bow.push_back({170, -96});
+    bow.push_back({300, -150});
+    bow.push_back({262, -40});
+    bow.push_back({170, 60});
+    polygon(cr, bow);
+    shade(cr, hull, 4);
+    polygon(cr, bow);
+    clipped(cr, [&] { planks(cr, 0, 320, -110, 80, -14); });
+    torn(cr, bowEdge, 30);
+    smoothClosed(
+        cr, {{128, -38}, {150, -52}, {176, -40}, {168, -20}, {184, -4}, {150, 6}, {134, -12}}, 0.3);
+    flat(cr, hex(0x241A17), 3);
+    porthole(cr, 220, -70);
+    // A figurehead rail and a rope trailing from the prow.
+    smoothOpen(cr, {{296, -148}, {312, -120}, {304, -80}, {318, -40}});
+    inkLine(cr, 4, hex(0xE6C88A));
+    cairo_restore(cr);
+
+    // Loose planks fallen between the halves.
+    for (auto [x, y, a] :
+         {std::tuple{600.0, 612.0, 0.5}, {560.0, 630.0, -0.3}, {650.0, 640.0, 0.15}}) {
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, a);
+        roundedRect(cr, -40, -7, 80, 14, 4);
+        shade(cr, wood, 3);
+        cairo_restore(cr);
+    }
+    sandFloor(cr, 620, hex(0xD9C28A), 33);
+    // The snapped-off top of the mast lies on the sand in front, its sail in rags.
+    cairo_save(cr);
+    cairo_translate(cr, 70, 700);
+    cairo_rotate(cr, -0.2);
+    smoothClosed(
+        cr, {{40, 6}, {180, 6}, {172, 40}, {150, 30}, {128, 52}, {100, 34}, {70, 48}, {52, 30}},
+        0.4);
+    setColor(cr, hex(0xE2DCCA));
+    cairo_fill_preserve(cr);
+    inkLine(cr, 3);
+    roundedRect(cr, -10, -9, 240, 18, 7);
+    shade(cr, wood, 3);
+    polygon(cr, {{226, -9}, {244, -16}, {236, -3}, {250, 4}, {228, 9}});
+    flat(cr, wood, 3);
+    cairo_restore(cr);
+    for (double x : {470.0, 700.0, 880.0}) weed(cr, x, 660, 120, 0.3, hex(0x3E9A5E), true, 14);
+    rock(cr, 820, 690, 170, 70, hex(0x5F7488), 34);
 }
 
 void murkyWater(cairo_t* cr) {

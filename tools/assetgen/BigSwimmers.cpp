@@ -109,7 +109,7 @@ void hammerhead(cairo_t* cr, double t) {
     paddleFin(cr, {100, 104}, 40, 16, 0.7 + 0.15 * s, grey, 3);
 }
 
-void dolphinShape(cairo_t* cr, double t, Rgb top, Rgb belly, double eyeScale) {
+void dolphinShape(cairo_t* cr, double t, Rgb top, Rgb belly) {
     const double s = swing(t);
     FishBody b{.noseX = 30,
                .tailX = 228,
@@ -154,18 +154,67 @@ void dolphinShape(cairo_t* cr, double t, Rgb top, Rgb belly, double eyeScale) {
     inkLine(cr, 3);
     smoothOpen(cr, {{8, 80}, {24, 81}, {40, 78}, {48, 74}});
     inkLine(cr, 2.4);
-    eye(cr, 60, 62, 9 * eyeScale, -0.25, 0, 0);
+    eye(cr, 60, 62, 9, -0.25, 0, 0);
     blush(cr, 64, 78, 5);
     paddleFin(cr, {84, 88}, 34, 14, 0.75 + 0.2 * s, top, 3);
 }
 
 void dolphin(cairo_t* cr, double t) {
-    dolphinShape(cr, t, hex(0x6E9FD0), hex(0xDFEBF6), 1.0);
+    dolphinShape(cr, t, hex(0x6E9FD0), hex(0xDFEBF6));
 }
 
+// A baby dolphin: a short round body, a big head with a big eye, a stubby beak and paler skin.
+// It swims with a bouncy wiggle and a happy blink.
 void dolphinCalf(cairo_t* cr, double t) {
-    cairo_scale(cr, 0.62, 0.62);
-    dolphinShape(cr, t, hex(0x8DB8E2), hex(0xEDF4FB), 1.45);
+    const double s = swing(t), bounce = 3 * swing(t, 2);
+    const Rgb top = hex(0xA5CBEE), belly = hex(0xF3F8FD);
+    cairo_translate(cr, 0, bounce);
+    FishBody b{.noseX = 20,
+               .tailX = 124,
+               .cy = 46,
+               .halfH = 27,
+               .fullness = 0.3,
+               .pinch = 0.17,
+               .noseY = 6,
+               .bluntNose = 1.0,
+               .bend = 10 * s};
+    fin(cr, {{62, backAt(b, 62) + 5}, {72, 14}, {80, 14}, {86, backAt(b, 86) + 3}}, top);
+    cairo_save(cr);
+    const Pt root = tailRoot(b);
+    cairo_translate(cr, root.x, root.y);
+    cairo_rotate(cr, tailAngle(b) * 1.5);
+    smoothClosed(cr, {{0, -5}, {18, -15}, {28, -11}, {20, 0}, {28, 11}, {18, 15}, {0, 5}}, 0.6);
+    shade(cr, top, 2.8);
+    cairo_restore(cr);
+    // A short, stubby beak.
+    const std::vector<Pt> beak{{28, 51}, {10, 55}, {3, 60}, {9, 64}, {30, 62}};
+    smoothClosed(cr, beak, 0.9);
+    shade(cr, top, 2.8);
+    fishPath(cr, b);
+    shade(cr, top, 0);
+    fishPath(cr, b);
+    clipped(cr, [&] {
+        smoothOpen(cr, {{10, 58}, {44, 62}, {90, 60}, {130, 48 + b.bend}});
+        cairo_line_to(cr, 140, 100);
+        cairo_line_to(cr, 10, 100);
+        cairo_close_path(cr);
+        flat(cr, belly, 0);
+    });
+    fishPath(cr, b);
+    inkLine(cr, 3);
+    smoothClosed(cr, beak, 0.9);
+    clipped(cr, [&] {
+        cairo_rectangle(cr, 0, 60, 32, 10);
+        flat(cr, belly, 0);
+    });
+    smoothClosed(cr, beak, 0.9);
+    inkLine(cr, 2.8);
+    smoothOpen(cr, {{5, 60}, {18, 61}, {30, 58}, {36, 54}});
+    inkLine(cr, 2.2);
+    gloss(cr, 52, 28, 16, 5, -0.1, 0.4);
+    eye(cr, 40, 42, 11, -0.2, 0, (t >= 0.5 && t < 0.58) ? 1 : 0);
+    blush(cr, 48, 57, 5);
+    paddleFin(cr, {56, 62}, 20, 11, 0.8 + 0.35 * s, top, 2.6);
 }
 
 void humpback(cairo_t* cr, double t) {
@@ -392,8 +441,8 @@ Creatures bigSwimmers() {
         {"object_hammerhead", "", "icon_hammerhead-shark.png", 330, 150, Facing::Left, 12, 12,
          hammerhead},
         {"object_dolphin", "", "icon_dolphin.png", 280, 140, Facing::Left, 12, 16, dolphin},
-        {"object_dolphinCalf", "", "icon_dolphinCalf.png", 175, 90, Facing::Left, 12, 16,
-         dolphinCalf},
+        {"object_dolphinCalf", "", "icon_dolphinCalf.png", 150, 90, Facing::Left, 12, 16,
+         dolphinCalf, 0.62},
         {"object_humpBackWhale", "", "icon_humbackWhale.png", 450, 210, Facing::Left, 16, 12,
          humpback},
         {"object_mantaray", "", "icon_manta-ray.png", 300, 172, Facing::Left, 16, 16, mantaRay},

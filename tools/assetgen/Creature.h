@@ -25,6 +25,9 @@ struct Creature {
     int fps = 12;
     // Draws the creature looking left at animation time t in [0, 1); t = 0 is the pose at rest.
     std::function<void(cairo_t*, double t)> draw;
+    // The share of the catalog tile the icon may fill; a young animal gets a smaller tile picture
+    // than its parent.
+    double iconShare = 1.0;
 };
 
 using Creatures = std::vector<Creature>;

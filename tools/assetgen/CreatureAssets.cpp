@@ -27,7 +27,13 @@ void writeOne(AssetWriter& out, const Creature& c) {
 void writeCreatures(AssetWriter& out) {
     for (auto family : {reefFish, oddFish, bigSwimmers, shellfish, softBodies, seabed, plants,
                         people, treasure}) {
-        for (const Creature& c : family()) writeOne(out, c);
+        for (const Creature& c : family()) {
+            try {
+                writeOne(out, c);
+            } catch (const CutDrawing&) {
+                out.fail();
+            }
+        }
     }
 }
 

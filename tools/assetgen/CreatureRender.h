@@ -13,6 +13,9 @@ namespace assetgen {
 inline constexpr int kIconMaxWidth = 124;
 inline constexpr int kIconMaxHeight = 66;
 
+// Thrown when a drawing reaches the edge of the canvas it is drawn on.
+struct CutDrawing {};
+
 // Every frame of the animation, all the same size (the union of what any frame paints).
 std::vector<SurfacePtr> renderFrames(const Creature& c);
 // Frame 0 alone, trimmed to what it paints.

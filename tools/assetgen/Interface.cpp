@@ -5,6 +5,7 @@
 #include "tools/assetgen/AssetWriter.h"
 #include "tools/assetgen/Lettering.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -220,7 +221,9 @@ void websiteIcon(cairo_t* cr) {
 
 // The app's own icon: a clownfish-orange fish in a bubble of blue water.
 void appIcon(cairo_t* cr, double size) {
-    cairo_scale(cr, size / 64.0, size / 64.0);
+    // A clear pixel all round keeps the outline from being cut by the picture's edge.
+    cairo_translate(cr, 1, 1);
+    cairo_scale(cr, (size - 2) / 64.0, (size - 2) / 64.0);
     roundedRect(cr, 2, 2, 60, 60, 14);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 64);
     cairo_pattern_add_color_stop_rgb(g, 0, 0.42, 0.84, 0.97);
@@ -290,7 +293,9 @@ void mainLogo(cairo_t* cr) {
 void appTitle(cairo_t* cr) {
     // "Wavelorn" in sea-blue letters riding a wave, with two little fish.
     const char* title = "Wavelorn";
-    const double size = 118;
+    // As big as fits with its thick outline clear of the picture's edges.
+    double size = 118;
+    size *= std::min(1.0, (640 - 40) / measureText(cr, title, size).width);
     const TextSize t = measureText(cr, title, size);
     const double x0 = (640 - t.width) / 2;
     // A wave band behind the word.
@@ -379,7 +384,10 @@ void saving(cairo_t* cr) {
     ellipse(cr, 45, 49, 8, 8);
     flat(cr, hex(0x7FC8FF), 2);
     gloss(cr, 41, 45, 3, 2);
-    outlinedText(cr, "Saving...", 92, 62, 40, kWhite, 8);
+    // The word fills the rest of the picture, its outline clear of the right edge.
+    const char* word = "Saving...";
+    const double size = std::min(40.0, 40 * (290 - 92 - 10) / measureText(cr, word, 40).width);
+    outlinedText(cr, word, 92, 62, size, kWhite, 8);
 }
 }  // namespace
 

@@ -81,8 +81,11 @@ void anglerfish(cairo_t* cr, double t) {
 }
 
 void barracuda(cairo_t* cr, double t) {
-    const double s = swing(t);
+    // It swims with a strong sweep of the tail, lunges forward and snaps its long jaw.
+    const double s = swing(t), lunge = std::pow(pulse(t), 1.5);
+    const double snap = std::max(0.0, std::sin(2 * kPi * t * 2));
     const Rgb silver = hex(0xA9BCCE), dark = hex(0x4F6883);
+    cairo_translate(cr, -10 * lunge + 5, 0);
     FishBody b{.noseX = 4,
                .tailX = 230,
                .cy = 40,
@@ -91,7 +94,7 @@ void barracuda(cairo_t* cr, double t) {
                .pinch = 0.36,
                .noseY = 2,
                .bluntNose = 0.0,
-               .bend = 6 * s};
+               .bend = 14 * s};
     fin(cr,
         {{96, backAt(b, 96) + 4},
          {104, backAt(b, 104) - 13},
@@ -127,14 +130,19 @@ void barracuda(cairo_t* cr, double t) {
     });
     fishPath(cr, b);
     inkLine(cr, 3);
-    // Jutting lower jaw with a row of little teeth.
-    cairo_move_to(cr, 6, 44);
-    cairo_line_to(cr, 36, 46);
-    inkLine(cr, 2.4);
+    // The jutting lower jaw swings open on its hinge, showing a row of little teeth.
+    smoothClosed(cr, {{8, 42}, {38, 42}, {40, 50}, {12, 47}}, 0.6);
+    flat(cr, hex(0x8A1F3A), 2.2);
     for (double x = 14; x < 34; x += 6) {
-        polygon(cr, {{x, 44}, {x + 4, 44.3}, {x + 2, 40}});
+        polygon(cr, {{x, 42.5}, {x + 4, 42.8}, {x + 2, 39}});
         flat(cr, kWhite, 1);
     }
+    cairo_save(cr);
+    cairo_translate(cr, 40, 44);
+    cairo_rotate(cr, -0.28 * snap);
+    smoothClosed(cr, {{-36, -1}, {0, -2}, {2, 5}, {-30, 4}}, 0.6);
+    shade(cr, silver, 2.4);
+    cairo_restore(cr);
     eye(cr, 44, 34, 8.5, -0.25, 0, 0);
     blush(cr, 50, 44, 4);
     paddleFin(cr, {64, 46}, 20, 10, 0.45 + 0.3 * s, dark);
@@ -197,8 +205,9 @@ void sailfish(cairo_t* cr, double t) {
 }
 
 void sunfish(cairo_t* cr, double t) {
-    const double s = swing(t);
-    const Rgb grey = hex(0xA4B6C9), belly = hex(0xE3EBF2);
+    // A big round silvery-blue fish that rows with its two tall fins, rocking as it goes.
+    const double s = swing(t), p = pulse(t);
+    const Rgb blue = hex(0x86AEE0), finBlue = hex(0x5E86C8), belly = hex(0xEEF4FC);
     FishBody b{.noseX = 10,
                .tailX = 168,
                .cy = 118,
@@ -206,43 +215,52 @@ void sunfish(cairo_t* cr, double t) {
                .fullness = 0.42,
                .pinch = 0.72,
                .bluntNose = 1.0};
-    // Tall fins that scull together.
-    const double lean = 0.28 * s;
+    cairo_translate(cr, 100, 118);
+    cairo_rotate(cr, 0.07 * s);
+    cairo_translate(cr, -100, -118);
+    // Tall fins that row together, swinging wide.
+    const double lean = 0.5 * s;
     for (int side : {-1, 1}) {
         cairo_save(cr);
-        cairo_translate(cr, 142, b.cy + side * 56);
+        cairo_translate(cr, 140, b.cy + side * 56);
         cairo_rotate(cr, side * lean);
-        smoothClosed(cr, {{-16, 0}, {-6, side * 62.0}, {10, side * 70.0}, {20, 0}}, 0.8);
-        shade(cr, darker(grey, 0.12), 3);
+        smoothClosed(cr, {{-16, 0}, {-8, side * 64.0}, {10, side * 74.0}, {20, 0}}, 0.8);
+        shade(cr, finBlue, 3);
+        cairo_move_to(cr, 0, side * 10.0);
+        cairo_line_to(cr, 2, side * 60.0);
+        inkLine(cr, 1.6, lighter(finBlue, 0.35));
         cairo_restore(cr);
     }
     // The frilly rounded back edge in place of a tail.
     std::vector<Pt> frill;
     for (int i = 0; i <= 8; ++i) {
         const double a = -kPi / 2 + kPi * i / 8.0;
-        const double r = 58 + (i % 2) * 6;
+        const double r = 58 + (i % 2) * 7 + 3 * std::sin(2 * kPi * t + i);
         frill.push_back({158 + std::cos(a) * 24 * (r / 60), b.cy + std::sin(a) * r});
     }
     frill.push_back({150, b.cy + 40});
     frill.push_back({150, b.cy - 40});
     smoothClosed(cr, frill, 0.7);
-    shade(cr, darker(grey, 0.12), 3);
+    shade(cr, finBlue, 3);
     fishPath(cr, b);
-    shade(cr, grey, 0);
+    shade(cr, blue, 0);
     fishPath(cr, b);
     clipped(cr, [&] {
-        ellipse(cr, 80, 200, 90, 40);
-        setColor(cr, belly, 0.85);
+        ellipse(cr, 80, 200, 96, 44);
+        setColor(cr, belly, 0.9);
         cairo_fill(cr);
-        spots(cr, 40, 160, 70, 170, 10, 4, 8, lighter(grey, 0.35), 3, 0.7);
+        spots(cr, 50, 150, 60, 160, 12, 4, 9, lighter(blue, 0.45), 3, 0.8);
+        spots(cr, 60, 150, 70, 150, 6, 3, 5, hex(0xC9A8E8), 8, 0.7);
     });
     fishPath(cr, b);
     inkLine(cr, 3.2);
-    ellipse(cr, 16, 124, 5, 6);
+    gloss(cr, 62, 70, 30, 9, -0.3, 0.4);
+    // A round mouth that opens and shuts.
+    ellipse(cr, 16, 124, 5 + 2 * p, 5 + 3 * p);
     flat(cr, hex(0x8A3A4A), 2.4);
-    eye(cr, 46, 104, 12, -0.25, 0, 0);
-    blush(cr, 50, 128, 6);
-    paddleFin(cr, {72, 126}, 22, 14, 0.9 + 0.3 * s, darker(grey, 0.1));
+    eye(cr, 46, 104, 14, -0.25, 0, (t >= 0.5 && t < 0.56) ? 1 : 0);
+    blush(cr, 54, 130, 7);
+    paddleFin(cr, {72, 126}, 24, 15, 0.9 + 0.45 * s, finBlue);
 }
 
 void pufferfish(cairo_t* cr, double t) {
@@ -295,16 +313,19 @@ void pufferfish(cairo_t* cr, double t) {
 }
 
 void plaice(cairo_t* cr, double t) {
-    const double s = swing(t);
+    // A flatfish that lifts off the sand and glides: a wave runs down its frilly edge fin and
+    // along its body, then it settles again.
+    const double s = swing(t), lift = pulse(t);
     const Rgb brown = hex(0xB08A5A), spot = hex(0xFF7A2F), fringe = hex(0xC9A270);
+    cairo_translate(cr, 0, -10 * lift);
     FishBody skirt{.noseX = 4,
                    .tailX = 132,
                    .cy = 48,
-                   .halfH = 38 + 1.5 * s,
+                   .halfH = 40,
                    .fullness = 0.45,
                    .pinch = 0.25,
                    .bluntNose = 1.0,
-                   .bend = 4 * s};
+                   .bend = 9 * s};
     FishBody b{.noseX = 10,
                .tailX = 128,
                .cy = 48,
@@ -312,15 +333,26 @@ void plaice(cairo_t* cr, double t) {
                .fullness = 0.42,
                .pinch = 0.3,
                .bluntNose = 0.9,
-               .bend = 4 * s};
+               .bend = 9 * s};
+    // The edge fin's outline, rippling in a wave that runs from head to tail.
+    std::vector<Pt> edge;
+    const int n = 36;
+    for (int k = 0; k < 2 * n; ++k) {
+        const bool top = k < n;
+        const double u = top ? double(k) / (n - 1) : double(2 * n - 1 - k) / (n - 1);
+        const double x = skirt.noseX + 4 + u * (skirt.tailX - skirt.noseX - 6);
+        const double ripple = 3.5 * std::sin(u * 5 * kPi - 2 * kPi * t) * std::sin(kPi * u);
+        const double y = top ? backAt(skirt, x) - ripple : bellyAt(skirt, x) + ripple;
+        edge.push_back({x, y});
+    }
     tail(cr, tailRoot(b), tailAngle(b), TailKind::Fan, 26, 20, fringe);
-    fishPath(cr, skirt);
+    smoothClosed(cr, edge, 0.9);
     shade(cr, fringe, 2.6);
-    fishPath(cr, skirt);
+    smoothClosed(cr, edge, 0.9);
     clipped(cr, [&] {
-        for (double x = 14; x < 130; x += 7) {
-            cairo_move_to(cr, x, 0);
-            cairo_line_to(cr, x + 3 * s, 100);
+        for (double x = 12; x < 132; x += 7) {
+            cairo_move_to(cr, x, midlineAt(b, x) - 50);
+            cairo_line_to(cr, x, midlineAt(b, x) + 50);
         }
         setColor(cr, darker(fringe, 0.25), 0.5);
         cairo_set_line_width(cr, 1.2);
@@ -329,13 +361,26 @@ void plaice(cairo_t* cr, double t) {
     fishPath(cr, b);
     shade(cr, brown, 0);
     fishPath(cr, b);
-    clipped(cr, [&] { spots(cr, 40, 128, 22, 74, 11, 4, 6, spot, 17); });
+    clipped(cr, [&] {
+        for (auto [x, y] : {std::pair{48.0, 34.0},
+                            {64.0, 58.0},
+                            {78.0, 36.0},
+                            {92.0, 56.0},
+                            {104.0, 40.0},
+                            {58.0, 44.0},
+                            {116.0, 50.0},
+                            {84.0, 48.0}}) {
+            ellipse(cr, x, y + (midlineAt(b, x) - b.cy), 5.5, 5);
+            setColor(cr, spot);
+            cairo_fill(cr);
+        }
+    });
     fishPath(cr, b);
     inkLine(cr, 3);
-    eye(cr, 27, 34, 7.5, -0.2, -0.1, 0);
-    eye(cr, 40, 27, 7.5, -0.2, -0.1, 0);
+    eye(cr, 26, 36, 8, -0.2, -0.1, 0);
+    eye(cr, 40, 28, 8, -0.2, -0.1, 0);
     smile(cr, 14, 54, 8, 3);
-    blush(cr, 26, 52, 4);
+    blush(cr, 26, 53, 4);
 }
 
 void sardines(cairo_t* cr, double t) {

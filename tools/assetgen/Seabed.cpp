@@ -77,34 +77,115 @@ void blueShell(cairo_t* cr, double t) {
     scallop(cr, t, hex(0x4F90E6));
 }
 
-void yellowShell(cairo_t* cr, double) {
-    // A spiral whelk lying on its side.
-    const Rgb y = hex(0xFFD24F);
-    smoothClosed(cr, {{8, 40}, {20, 22}, {44, 12}, {66, 20}, {72, 36}, {60, 50}, {30, 54}}, 0.8);
-    shade(cr, y, 3);
-    for (double x : {54.0, 40.0, 26.0}) {
-        smoothOpen(cr, {{x + 6, 16}, {x - 2, 30}, {x + 4, 50}});
+// A coiled shell's spire: whorls shrinking from the body whorl at base to the tip, each tucked
+// under the one below it so the seams between them show.
+void spire(cairo_t* cr, Pt base, Pt tip, double r0, int whorls, Rgb color, Rgb band) {
+    const double dx = tip.x - base.x, dy = tip.y - base.y, len = std::hypot(dx, dy);
+    const double angle = std::atan2(dy, dx);
+    for (int i = whorls; i >= 1; --i) {
+        const double s = double(i) / (whorls + 0.6);
+        const double r = r0 * std::pow(1 - s, 0.85) + 2.5;
+        const Pt c{base.x + dx * s, base.y + dy * s};
+        ellipse(cr, c.x, c.y, r * 0.78, r, angle);
+        shade(cr, color, 2.4);
+        // A coloured band winding round the whorl.
+        cairo_save(cr);
+        cairo_translate(cr, c.x, c.y);
+        cairo_rotate(cr, angle);
+        cairo_scale(cr, r * 0.78, r);
+        cairo_new_path(cr);
+        cairo_arc(cr, -0.15, 0, 0.62, kPi * 0.6, kPi * 1.4);
+        cairo_restore(cr);
+        inkLine(cr, std::max(1.6, r * 0.22), band);
     }
-    inkLine(cr, 2, darker(y, 0.4));
-    ellipse(cr, 60, 36, 9, 10);
-    flat(cr, hex(0xFFB0A0), 2.4);
-    gloss(cr, 34, 22, 10, 4, -0.3, 0.55);
+    (void)len;
+}
+
+void yellowShell(cairo_t* cr, double) {
+    // A whelk: a tall spire of whorls, a fat body whorl and a flared lip round its opening.
+    const Rgb y = hex(0xFFD24F), band = hex(0xE88A2A);
+    const Pt body{36, 50}, tip{84, 6};
+    // The spout at the bottom of the opening.
+    polygon(cr, {{20, 62}, {6, 76}, {14, 78}, {30, 66}});
+    shade(cr, darker(y, 0.08), 2.4);
+    spire(cr, body, tip, 26, 4, y, band);
+    ellipse(cr, body.x, body.y, 27, 24, -0.65);
+    shade(cr, y, 3);
+    ellipse(cr, body.x, body.y, 27, 24, -0.65);
+    clipped(cr, [&] {
+        for (double r : {12.0, 21.0}) {
+            cairo_new_path(cr);
+            cairo_arc(cr, body.x + 10, body.y - 6, r, kPi * 0.15, kPi * 0.95);
+            inkLine(cr, 3.2, band);
+        }
+    });
+    // The opening and its flared lip.
+    smoothClosed(cr, {{8, 40}, {22, 24}, {34, 34}, {34, 58}, {22, 70}, {6, 62}}, 0.9);
+    shade(cr, hex(0xFFF2C8), 2.6);
+    ellipse(cr, 22, 48, 8, 15, 0.35);
+    cairo_pattern_t* g = cairo_pattern_create_linear(14, 36, 30, 62);
+    cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.72, 0.6);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.82, 0.42, 0.38);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    inkLine(cr, 2.2);
+    gloss(cr, 46, 36, 9, 4, -0.65, 0.55);
+    gloss(cr, 12, 44, 2.5, 6, 0.3, 0.6);
 }
 
 void pinkShell(cairo_t* cr, double) {
-    // A conch with a flared pink lip.
-    const Rgb pink = hex(0xFF9CC0);
-    polygon(cr, {{50, 8}, {44, 18}, {56, 16}});
-    shade(cr, pink, 2.4);
-    smoothClosed(cr, {{30, 66}, {14, 44}, {24, 22}, {42, 12}, {62, 18}, {66, 38}, {54, 62}}, 0.8);
-    shade(cr, pink, 3);
-    for (auto [x, y] : {std::pair{26.0, 24.0}, {38.0, 16.0}, {54.0, 18.0}, {16.0, 40.0}}) {
-        polygon(cr, {{x - 4, y + 2}, {x, y - 8}, {x + 4, y + 2}});
-        shade(cr, lighter(pink, 0.2), 2);
+    // A queen conch from the side: a spire crowned with spikes and a big flared pink lip.
+    const Rgb shell = hex(0xF7CFA2), pink = hex(0xFF8DB4), band = hex(0xD9925E);
+    const Pt body{54, 52}, tip{92, 8};
+    // Spikes on the shoulders of the whorls.
+    for (auto [x, y, a] : {std::tuple{62.0, 20.0, -1.9},
+                           {74.0, 12.0, -1.5},
+                           {50.0, 28.0, -2.3},
+                           {80.0, 28.0, -0.5},
+                           {86.0, 4.0, -1.3},
+                           {68.0, 36.0, -0.2}}) {
+        polygon(cr, {{x + std::cos(a + 1.5) * 5, y + std::sin(a + 1.5) * 5},
+                     {x + std::cos(a) * 14, y + std::sin(a) * 14},
+                     {x + std::cos(a - 1.5) * 5, y + std::sin(a - 1.5) * 5}});
+        shade(cr, lighter(shell, 0.25), 2.2);
     }
-    smoothClosed(cr, {{38, 58}, {30, 40}, {42, 26}, {56, 32}, {52, 54}}, 0.8);
-    shade(cr, hex(0xFFE0EC), 2.4);
-    gloss(cr, 28, 34, 6, 3, -0.9, 0.55);
+    spire(cr, body, tip, 24, 4, shell, band);
+    ellipse(cr, body.x, body.y, 24, 30, -0.6);
+    shade(cr, shell, 3);
+    ellipse(cr, body.x, body.y, 24, 30, -0.6);
+    clipped(cr, [&] {
+        for (double r : {14.0, 24.0}) {
+            cairo_new_path(cr);
+            cairo_arc(cr, body.x + 8, body.y - 8, r, kPi * 0.05, kPi * 0.85);
+            inkLine(cr, 3, band);
+        }
+    });
+    // The flared lip, a broad pink wing along the opening, reaching up past the body.
+    smoothClosed(cr,
+                 {{44, 26},
+                  {30, 2},
+                  {12, 4},
+                  {2, 28},
+                  {4, 56},
+                  {14, 78},
+                  {34, 90},
+                  {52, 86},
+                  {46, 70},
+                  {40, 48}},
+                 0.8);
+    cairo_pattern_t* g = cairo_pattern_create_linear(6, 6, 46, 86);
+    cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.8, 0.88);
+    cairo_pattern_add_color_stop_rgb(g, 0.55, pink.r, pink.g, pink.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.88, 0.4, 0.58);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    inkLine(cr, 3);
+    // The deep opening along the lip's inner edge.
+    smoothOpen(cr, {{42, 30}, {34, 50}, {38, 70}, {48, 84}});
+    inkLine(cr, 5, hex(0xB8406A));
+    gloss(cr, 16, 30, 5, 14, 0.15, 0.55);
 }
 
 void roundRock(cairo_t* cr, double) {
@@ -143,8 +224,8 @@ Creatures seabed() {
         {"object_yellowStarfish", "", "icon_starfish3.png", 96, 96, Facing::Left, 12, 12,
          yellowStarfish},
         {"", "object_shell.png", "icon_shell.png", 72, 70, Facing::Left, 1, 12, blueShell},
-        {"", "object_shell2.png", "icon_shell2.png", 80, 60, Facing::Left, 1, 12, yellowShell},
-        {"", "object_shell3.png", "icon_shell3.png", 72, 70, Facing::Left, 1, 12, pinkShell},
+        {"", "object_shell2.png", "icon_shell2.png", 90, 80, Facing::Left, 1, 12, yellowShell},
+        {"", "object_shell3.png", "icon_shell3.png", 100, 92, Facing::Left, 1, 12, pinkShell},
         {"", "object_rock.png", "icon_rock.png", 194, 120, Facing::Left, 1, 12, roundRock},
         {"", "object_rock2.png", "icon_rock2.png", 156, 130, Facing::Left, 1, 12, rockPile},
     };

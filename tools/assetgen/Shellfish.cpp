@@ -138,86 +138,145 @@ void hermitCrab(cairo_t* cr, double t) {
     spots(cr, 60, 116, 20, 88, 7, 2, 3.5, hex(0xFFE3B8), 9, 0.9);
 }
 
+// A lobster's big crusher claw: a swollen palm whose lower jaw is fixed and whose upper finger
+// opens by open (radians). wrist is where it joins the arm; it points along angle.
+void crusherClaw(cairo_t* cr, Pt wrist, double angle, double scale, double open, Rgb color) {
+    cairo_save(cr);
+    cairo_translate(cr, wrist.x, wrist.y);
+    cairo_rotate(cr, angle);
+    cairo_scale(cr, scale, scale);
+    // The upper finger, hinged at the top of the palm.
+    cairo_save(cr);
+    cairo_translate(cr, 46, -6);
+    cairo_rotate(cr, -open);
+    smoothClosed(cr, {{-4, -6}, {18, -9}, {36, -3}, {40, 2}, {20, 3}, {-2, 6}}, 0.8);
+    shade(cr, color, 2.6);
+    for (double x : {10.0, 20.0, 30.0}) {
+        ellipse(cr, x, 3, 2.2, 2);
+        flat(cr, lighter(color, 0.55), 1.2);
+    }
+    cairo_restore(cr);
+    // The fixed lower jaw with knobbly teeth.
+    smoothClosed(cr, {{40, -2}, {62, -2}, {84, 4}, {80, 10}, {60, 13}, {40, 12}}, 0.8);
+    shade(cr, color, 2.6);
+    for (double x : {52.0, 62.0, 72.0}) {
+        ellipse(cr, x, -1, 2.4, 2.2);
+        flat(cr, lighter(color, 0.55), 1.2);
+    }
+    // The swollen palm.
+    smoothClosed(
+        cr, {{0, -10}, {16, -21}, {40, -20}, {54, -9}, {56, 6}, {44, 16}, {18, 17}, {2, 10}}, 0.9);
+    shade(cr, color, 3);
+    gloss(cr, 24, -12, 12, 4, 0.05, 0.4);
+    spots(cr, 10, 48, -14, 12, 5, 1.2, 2, darker(color, 0.3), 19, 0.6);
+    cairo_restore(cr);
+}
+
 void lobster(cairo_t* cr, double t) {
-    const double s = swing(t), snap = pulse(t * 2 > 1 ? t * 2 - 1 : t * 2);
-    const Rgb red = hex(0xD8382B);
-    // Antennae waving.
+    const double s = swing(t);
+    // The claws snap in turn: the near one in the first half, the far one in the second.
+    const double nearSnap = t < 0.5 ? std::sin(2 * kPi * t) : 0.0;
+    const double farSnap = t >= 0.5 ? -std::sin(2 * kPi * t) : 0.0;
+    const Rgb red = hex(0xD8382B), far = darker(red, 0.22);
+    cairo_translate(cr, 18, 0);
+    // Long feelers sweeping back over the body, waving.
     for (double k : {0.0, 1.0}) {
-        smoothOpen(
-            cr, {{56, 44}, {30, 20 + k * 10}, {8 + 6 * s, 6 + k * 12}, {2 + 10 * s, 26 + k * 10}});
+        smoothOpen(cr, {{106, 50},
+                        {84 - k * 6, 22 - k * 4},
+                        {110 + 6 * s, 4 + k * 2},
+                        {170 + 10 * s * (1 + k), 6 + k * 10}});
         inkLine(cr, 2.4, darker(red, 0.3));
     }
-    // The far claw, darker and behind.
-    limb(cr, {{88, 70}, {66, 82}, {48, 78}}, 8, darker(red, 0.2));
-    pincer(cr, {44, 78}, kPi + 0.15, 26, 0.1 + 0.35 * snap, darker(red, 0.2));
-    // Walking legs.
+    // The far claw, held forward and up, darker and behind.
+    const Pt farWrist{78, 40 - 4 * farSnap};
+    limb(cr, {{122, 58}, {100, 44}, farWrist}, 9, far);
+    crusherClaw(cr, farWrist, kPi + 0.12, 0.86, 0.08 + 0.5 * farSnap, far);
+    // Walking legs, stepping in turn.
     for (int i = 0; i < 4; ++i) {
-        const double x = 96 + i * 12, lift = (i % 2 ? 3 : -3) * s;
-        limb(cr, {{x, 72}, {x - 6, 86 + lift}, {x - 2, 100}}, 4, darker(red, 0.1));
+        const double x = 132 + i * 16, lift = (i % 2 ? 3 : -3) * s;
+        limb(cr, {{x, 76}, {x - 8, 90 + lift}, {x - 4, 104}}, 4, darker(red, 0.1));
     }
-    // Tail segments and fan.
+    // Tail segments curling a little and the tail fan flicking.
     for (int i = 4; i >= 0; --i) {
-        const double x = 140 + i * 14, h = 22 - i * 1.6;
-        const double y = 60 + i * 1.5 + (i > 2 ? (i - 2) * 2 * s : 0);
+        const double x = 194 + i * 14, h = 20 - i * 1.8;
+        const double y = 62 + i * 2 + (i > 1 ? (i - 1) * 2 * s : 0);
         roundedRect(cr, x - 4, y - h, 20, h * 2, 8);
         shade(cr, red, 2.8);
     }
     cairo_save(cr);
-    cairo_translate(cr, 208, 68 + 5 * s);
-    cairo_rotate(cr, 0.15 * s);
-    for (double a : {-0.6, 0.0, 0.6}) {
+    cairo_translate(cr, 262, 72 + 8 * s);
+    cairo_rotate(cr, 0.25 * s);
+    for (double a : {-0.65, 0.0, 0.65}) {
         cairo_save(cr);
         cairo_rotate(cr, a);
-        smoothClosed(cr, {{0, -5}, {20, -8}, {26, 0}, {20, 8}, {0, 5}}, 0.9);
+        smoothClosed(cr, {{0, -5}, {20, -9}, {27, 0}, {20, 9}, {0, 5}}, 0.9);
         shade(cr, red, 2.4);
         cairo_restore(cr);
     }
     cairo_restore(cr);
-    // Body shell.
+    // The body shell with its pointed nose.
+    polygon(cr, {{108, 50}, {88, 53}, {108, 58}});
+    flat(cr, red, 2.2);
     smoothClosed(
-        cr, {{52, 56}, {70, 38}, {110, 34}, {148, 42}, {152, 62}, {146, 80}, {100, 84}, {64, 76}},
+        cr,
+        {{104, 56}, {118, 40}, {160, 36}, {198, 44}, {202, 62}, {196, 80}, {150, 86}, {112, 78}},
         0.8);
     shade(cr, red, 3.2);
-    gloss(cr, 96, 44, 24, 6, 0, 0.35);
-    polygon(cr, {{54, 52}, {38, 54}, {54, 58}});
-    flat(cr, red, 2.2);
-    stalkEye(cr, {64, 46}, {62, 30}, 10, red);
-    smile(cr, 56, 64, 10, 3, 2.4);
-    blush(cr, 70, 62, 4);
-    // The near claw.
-    limb(cr, {{84, 72}, {62, 90}, {42, 92}}, 9, red);
-    pincer(cr, {38, 92}, kPi + 0.1, 32, 0.1 + 0.45 * snap, red);
+    gloss(cr, 150, 44, 26, 6, 0, 0.35);
+    smoothOpen(cr, {{160, 40}, {156, 60}, {162, 82}});
+    inkLine(cr, 2, darker(red, 0.35));
+    stalkEye(cr, {118, 48}, {114, 30}, 10, red);
+    smile(cr, 108, 66, 10, 3, 2.4);
+    blush(cr, 122, 66, 4.5);
+    // The near claw, held forward and low.
+    const Pt nearWrist{82, 86 - 4 * nearSnap};
+    limb(cr, {{126, 76}, {104, 96}, nearWrist}, 10, red);
+    crusherClaw(cr, nearWrist, kPi - 0.08, 1.0, 0.08 + 0.55 * nearSnap, red);
 }
 
 void prawn(cairo_t* cr, double t) {
-    const double s = swing(t);
+    // It paddles busily, flicks its tail under to dart back, and waves its feelers.
+    const double s = swing(t), flick = std::pow(pulse(t), 2.0);
     const Rgb pink = hex(0xFF9C86);
-    // Feelers reaching forward.
-    smoothOpen(cr, {{30, 50}, {16, 26}, {6 + 6 * s, 12}, {-2 + 8 * s, 26}});
+    cairo_translate(cr, 10 * flick, -3 * flick);
+    // Feelers sweeping wide.
+    smoothOpen(cr, {{30, 50}, {16, 26}, {6 + 12 * s, 10 - 4 * s}, {-4 + 16 * s, 24 - 6 * s}});
     inkLine(cr, 2, darker(pink, 0.35));
-    smoothOpen(cr, {{30, 52}, {18, 40}, {6 + 4 * s, 40}, {0 + 6 * s, 54}});
+    smoothOpen(cr, {{30, 52}, {18, 40}, {4 + 8 * s, 42 + 4 * s}, {-2 + 10 * s, 58 + 4 * s}});
     inkLine(cr, 2, darker(pink, 0.35));
-    // Body arching from the head (left) over to the tail curling down (right).
-    auto centre = sampleLine(16, [](double u) {
-        const double a = (200 + 170 * u) * kPi / 180;
-        return Pt{74 + std::cos(a) * 38, 72 + std::sin(a) * 36};
+    // Body arching from the head (left) over to the tail, curling further under as it flicks.
+    auto centre = sampleLine(16, [&](double u) {
+        const double a = (200 + (170 + 40 * flick) * u) * kPi / 180;
+        const double r = 38 - 6 * flick * u;
+        return Pt{74 + std::cos(a) * r, 72 + std::sin(a) * (36 - 6 * flick * u)};
     });
     std::vector<double> widths;
     for (std::size_t i = 0; i < centre.size(); ++i) {
         widths.push_back(30 - 18 * double(i) / (centre.size() - 1));
     }
-    // Little swimming legs, paddling in a wave.
+    // Little swimming legs under the belly, paddling fast in a wave.
     for (int i = 0; i < 6; ++i) {
-        const Pt c = centre[std::size_t(2 + i * 2)];
-        const double a = 0.35 * std::sin(2 * kPi * t + i * 0.9) - 0.35 * std::sin(i * 0.9);
-        cairo_move_to(cr, c.x, c.y + 6);
-        cairo_line_to(cr, c.x - 4 + 10 * a, c.y + 22 - i);
+        const std::size_t k = std::size_t(2 + i * 2);
+        const Pt c = centre[k], next = centre[k + 1];
+        double dx = 74 - c.x, dy = 72 - c.y;
+        const double d = std::hypot(dx, dy);
+        dx /= d;
+        dy /= d;
+        double tx = next.x - c.x, ty = next.y - c.y;
+        const double td = std::hypot(tx, ty);
+        tx /= td;
+        ty /= td;
+        const double paddle = 6 * (std::sin(4 * kPi * t + i * 0.9) - std::sin(i * 0.9));
+        const double reach = widths[k] / 2 + 12;
+        cairo_move_to(cr, c.x + dx * widths[k] * 0.3, c.y + dy * widths[k] * 0.3);
+        cairo_line_to(cr, c.x + dx * reach - tx * (4 + paddle),
+                      c.y + dy * reach - ty * (4 + paddle));
     }
-    inkLine(cr, 2.6, darker(pink, 0.2));
+    inkLine(cr, 3, darker(pink, 0.25));
     cairo_save(cr);
     cairo_translate(cr, centre.back().x, centre.back().y);
-    cairo_rotate(cr, 1.9 + 0.15 * s);
-    for (double a : {-0.5, 0.0, 0.5}) {
+    cairo_rotate(cr, 1.9 + 0.3 * s + 0.5 * flick);
+    for (double a : {-0.5 - 0.2 * flick, 0.0, 0.5 + 0.2 * flick}) {
         cairo_save(cr);
         cairo_rotate(cr, a);
         smoothClosed(cr, {{0, -4}, {16, -6}, {20, 0}, {16, 6}, {0, 4}}, 0.9);
@@ -248,7 +307,7 @@ Creatures shellfish() {
         {"object_crab", "", "icon_crab.png", 140, 108, Facing::Left, 12, 12, crab},
         {"object_hermitcrab", "", "icon_hermitCrab.png", 126, 108, Facing::Left, 12, 12,
          hermitCrab},
-        {"object_lobster", "", "icon_lobster.png", 232, 110, Facing::Left, 12, 12, lobster},
+        {"object_lobster", "", "icon_lobster.png", 300, 112, Facing::Left, 12, 12, lobster},
         {"object_prawn", "", "icon_prawn.png", 124, 104, Facing::Left, 12, 12, prawn},
     };
 }

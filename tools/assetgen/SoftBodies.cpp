@@ -4,6 +4,7 @@
 #include "tools/assetgen/Anatomy.h"
 #include "tools/assetgen/Creature.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace assetgen {
@@ -70,43 +71,109 @@ void octopus(cairo_t* cr, double t) {
     blush(cr, 112, 84, 6);
 }
 
+// The cuttlefish's own eye: a golden eye with a W-shaped pupil.
+void cuttleEye(cairo_t* cr, double x, double y, double r) {
+    ellipse(cr, x, y, r, r * 0.92);
+    flat(cr, hex(0xFFE9A8), std::max(1.5, r * 0.22));
+    smoothClosed(cr,
+                 {{x - r * 0.74, y - r * 0.36},
+                  {x - r * 0.38, y + r * 0.56},
+                  {x, y + r * 0.14},
+                  {x + r * 0.38, y + r * 0.56},
+                  {x + r * 0.74, y - r * 0.36},
+                  {x + r * 0.32, y - r * 0.02},
+                  {x, y - r * 0.42},
+                  {x - r * 0.32, y - r * 0.02}},
+                 0.45);
+    setColor(cr, kInk);
+    cairo_fill(cr);
+    gloss(cr, x - r * 0.4, y - r * 0.5, r * 0.22, r * 0.17, 0, 0.95);
+}
+
 void cuttlefish(cairo_t* cr, double t) {
-    const Rgb body = hex(0xD08E5E), stripe = hex(0x8A5536), skirt = hex(0xF1CB9E);
-    const double glow = pulse(t);
-    // Arms bunched in front.
-    for (int i = 0; i < 5; ++i) {
-        const double wave = 0.3 * (std::sin(2 * kPi * t + i) - std::sin(double(i)));
-        auto line = armLine({46, 40.0 + i * 6}, kPi + (i - 2) * 0.2, 46 - std::abs(i - 2) * 5,
-                            (i - 2) * 0.35 + wave);
-        tubePath(cr, line, taper(line.size(), 13, 4));
-        shade(cr, lighter(body, 0.1), 2.2);
-    }
-    // Rippling skirt fin around the mantle.
-    std::vector<Pt> rim;
-    for (int i = 0; i < 28; ++i) {
-        const double a = 2 * kPi * i / 28;
-        const double ripple = 3.5 * std::sin(6 * a - 2 * kPi * t) - 3.5 * std::sin(6 * a);
-        const double r = 1.0 + (ripple + 8) / 30;
-        rim.push_back({96 + std::cos(a) * 56 * r, 52 + std::sin(a) * 28 * r});
-    }
-    smoothClosed(cr, rim, 0.8);
-    shade(cr, skirt, 2.6);
-    const std::vector<Pt> mantle{{40, 46},  {60, 30},  {110, 26}, {150, 40},
-                                 {154, 56}, {120, 74}, {64, 74},  {40, 62}};
-    smoothClosed(cr, mantle, 0.8);
-    shade(cr, body, 0);
-    smoothClosed(cr, mantle, 0.8);
-    clipped(cr, [&] {
-        for (double x = 70; x < 156; x += 13) {
-            smoothOpen(cr, {{x, 24}, {x + 4, 36}, {x - 2, 46}});
+    const Rgb body = hex(0xE39A63), stripe = hex(0x6B3420), fin = hex(0xF7D9B0);
+    const double bob = 2 * swing(t);
+    cairo_translate(cr, 0, bob);
+    // A torpedo-shaped mantle: full at the front, narrowing to a rounded tip behind.
+    const double x0 = 58, x1 = 178, cy = 50, ry = 27;
+    auto half = [&](double x) {
+        const double u = std::clamp((x - x0) / (x1 - x0), 0.0, 1.0);
+        return ry * std::pow(std::sin(kPi * (0.12 + 0.88 * u)), 0.55) * (1.08 - 0.2 * u);
+    };
+    auto mantle = [&] {
+        std::vector<Pt> pts;
+        for (int i = 0; i <= 16; ++i) {
+            const double x = x0 + (x1 - x0) * i / 16.0;
+            pts.push_back({x, cy - half(x)});
         }
-        inkLine(cr, 4, mix(stripe, body, 0.5 * glow));
+        for (int i = 15; i >= 1; --i) {
+            const double x = x0 + (x1 - x0) * i / 16.0;
+            pts.push_back({x, cy + half(x)});
+        }
+        smoothClosed(cr, pts, 0.8);
+    };
+    // Two tentacles reaching forward below the arms, with clubbed tips.
+    for (int k = 0; k < 2; ++k) {
+        const double sway = 0.2 * (std::sin(2 * kPi * t + k * 1.7) - std::sin(k * 1.7));
+        auto line = armLine({46, 60.0 + k * 4}, kPi + 0.3 + k * 0.16 + sway, 52 - k * 6,
+                            -0.6 + k * 0.3 + sway);
+        tubePath(cr, line, taper(line.size(), 6, 4.5));
+        shade(cr, darker(body, 0.06), 2.2);
+        const Pt tip = line.back();
+        ellipse(cr, tip.x, tip.y, 7, 4.6, 0.1 + k * 0.3 + sway);
+        shade(cr, lighter(body, 0.15), 2.2);
+    }
+    // The wavy side fin along the back and the belly, rippling from front to back.
+    for (int side : {-1, 1}) {
+        std::vector<Pt> strip;
+        const int n = 30;
+        for (int i = 0; i <= n; ++i) {
+            const double u = double(i) / n, x = 66 + u * 108;
+            const double ripple = 3.4 * std::sin(u * 6 * kPi - 2 * kPi * t);
+            const double w = (9 + ripple) * std::pow(std::sin(kPi * u), 0.5);
+            strip.push_back({x, cy + side * (half(x) + w)});
+        }
+        for (int i = n; i >= 0; --i) {
+            const double x = 66 + double(i) / n * 108;
+            strip.push_back({x, cy + side * (half(x) - 6)});
+        }
+        smoothClosed(cr, strip, 0.6);
+        shade(cr, fin, 2.2);
+    }
+    mantle();
+    shade(cr, body, 0);
+    // Zebra stripes that darken and fade in a wave passing along the body.
+    mantle();
+    clipped(cr, [&] {
+        for (int i = 0; i < 9; ++i) {
+            const double x = 76 + i * 11.5;
+            const double flash = 0.5 + 0.5 * std::cos(2 * kPi * (t - i / 9.0));
+            smoothOpen(cr, {{x - 3, cy - 32}, {x + 3, cy - 18}, {x - 2, cy - 4}, {x + 3, cy + 10}});
+            inkLine(cr, 5, mix(body, stripe, 0.45 + 0.55 * flash));
+        }
+        ellipse(cr, 120, cy + 27, 70, 11);
+        setColor(cr, lighter(body, 0.5), 0.85);
+        cairo_fill(cr);
     });
-    smoothClosed(cr, mantle, 0.8);
+    mantle();
     inkLine(cr, 3);
-    eye(cr, 52, 46, 11, -0.25, 0, 0);
-    smile(cr, 38, 58, 8, 3, 2.2);
-    blush(cr, 60, 62, 4.5);
+    gloss(cr, 112, 31, 28, 5, -0.04, 0.35);
+    // Eight short arms fanned out in front of the face, the far ones darker.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = pass; i < 8; i += 2) {
+            const double u = i / 7.0 - 0.5;
+            const double wave = 0.45 * (std::sin(2 * kPi * t + i * 0.8) - std::sin(i * 0.8));
+            auto line = armLine({50, 52 + u * 18}, kPi + u * 1.1, 40 - std::abs(u) * 12,
+                                (i % 2 ? 0.8 : -0.8) * (0.4 + std::abs(u)) + wave, 10);
+            tubePath(cr, line, taper(line.size(), 12, 4));
+            shade(cr, pass == 0 ? darker(body, 0.1) : lighter(body, 0.12), 2.2);
+        }
+    }
+    // The head.
+    ellipse(cr, 58, 51, 20, 20);
+    shade(cr, body, 3);
+    cuttleEye(cr, 62, 45, 12.5);
+    blush(cr, 70, 61, 4.5);
 }
 
 void jellyfish(cairo_t* cr, double t) {
@@ -221,7 +288,7 @@ void yellowSnail(cairo_t* cr, double t) {
 Creatures softBodies() {
     return {
         {"object_octopus", "", "icon_octopus.png", 170, 168, Facing::Left, 16, 16, octopus},
-        {"object_cuttlefish", "", "icon_cuttlefish.png", 166, 104, Facing::Left, 12, 12,
+        {"object_cuttlefish", "", "icon_cuttlefish.png", 186, 100, Facing::Left, 12, 12,
          cuttlefish},
         {"object_jellyfish", "", "icon_jellyfish.png", 112, 160, Facing::Left, 16, 16, jellyfish},
         {"object_greenSnail", "", "icon_sea-snail1.png", 100, 74, Facing::Left, 12, 12, greenSnail},

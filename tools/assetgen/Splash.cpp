@@ -24,19 +24,30 @@ double easeBack(double u) {
 
 void splashFrame(cairo_t* cr, double time) {
     time = std::min(time, kSettled);
-    // Bubbles drifting up behind everything.
+    // Bubbles drifting up behind everything. Each grows from nothing low in the box and pops
+    // before it reaches the top, so none is ever cut by the box's edge.
     Rng rng(7);
     for (int i = 0; i < 9; ++i) {
-        const double x = rng.range(8, kBoxW - 8), speed = rng.range(18, 34), r0 = rng.range(2.5, 6);
-        const double y = std::fmod(rng.range(0, kBoxH) - speed * time + 2 * kBoxH, kBoxH + 20.0);
-        bubble(cr, x, y, r0, 0.9);
+        const double x = rng.range(14, kBoxW - 14), speed = rng.range(22, 36);
+        const double r0 = rng.range(2.5, 5.5), born = rng.range(-1.6, 1.2);
+        const double y0 = kBoxH - 8 - r0, top = r0 + 6;
+        const double life = (y0 - top) / speed;  // seconds from birth to pop
+        // Born before the start: it is already on its way, and came round again if it popped.
+        const double age = std::fmod(time - born + 2 * life, life);
+        const double grow = std::clamp(age / 0.2, 0.0, 1.0);
+        const double pop = std::clamp((life - age) / 0.12, 0.0, 1.0);
+        const double r = r0 * grow * pop;
+        if (r > 0.4) bubble(cr, x + 2 * std::sin(age * 5 + i), y0 - speed * age, r, 0.9);
     }
-    // A little fish crossing from left to right.
-    const double fx = -40 + 150 * std::min(time / 1.4, 1.0) + 30 * std::max(0.0, time - 1.4);
-    if (fx < kBoxW + 20) {
+    // A little fish pops up at the left and swims across, staying inside the box.
+    const double appear = easeBack(time / 0.3);
+    const double fx =
+        16 + 124 * std::sin(kPi / 2 * std::min(time / 1.4, 1.0)) + 14 * std::max(0.0, time - 1.4);
+    if (appear > 0.01) {
         cairo_save(cr);
-        cairo_translate(cr, fx + 30, 24);
-        cairo_scale(cr, -0.55, 0.55);
+        cairo_translate(cr, fx + 13, 24);
+        cairo_scale(cr, -0.55 * appear, 0.55 * appear);
+        cairo_translate(cr, -31, 0);  // about the fish's middle
         FishBody b{.noseX = 0,
                    .tailX = 48,
                    .cy = 0,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace assetgen {
 
@@ -31,13 +32,16 @@ Box paintedBounds(cairo_surface_t* s) {
     int minX = w, minY = h, maxX = -1, maxY = -1;
     for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-        for (int x = 0; x < w; ++x) {
-            if ((row[x] >> 24) == 0) continue;
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-        }
+        // Only the row's outermost painted pixels matter: look in from each end.
+        int x = 0;
+        while (x < w && (row[x] >> 24) == 0) ++x;
+        if (x == w) continue;
+        int last = w - 1;
+        while ((row[last] >> 24) == 0) --last;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, last);
+        minY = std::min(minY, y);
+        maxY = y;
     }
     if (maxX < 0) return {};
     return {minX, minY, maxX - minX + 1, maxY - minY + 1};
@@ -65,16 +69,93 @@ SurfacePtr crop(cairo_surface_t* s, Box box) {
     return out.take();
 }
 
+namespace {
+// How much of each source pixel falls into each of n equal output cells spanning src pixels.
+struct Footprint {
+    int first = 0;
+    std::vector<double> weights;  // for source pixels first, first + 1, ...
+};
+
+std::vector<Footprint> footprints(int src, int n) {
+    const double step = double(src) / n;
+    std::vector<Footprint> cells(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const double a = i * step, b = (i + 1) * step;
+        Footprint& f = cells[std::size_t(i)];
+        f.first = int(std::floor(a));
+        const int last = std::min(src - 1, int(std::ceil(b)) - 1);
+        for (int j = f.first; j <= last; ++j) {
+            const double cover = std::min(b, j + 1.0) - std::max(a, double(j));
+            f.weights.push_back(std::max(0.0, cover) / step);
+        }
+    }
+    return cells;
+}
+}  // namespace
+
+// Each output pixel is the area-weighted mean of the source pixels it covers. The weights are
+// never negative, so a premultiplied colour can never outgrow its alpha (a sharpening filter's
+// negative lobes can, and the file writer then turns such pixels into stray bright colours).
 SurfacePtr fitWithin(cairo_surface_t* s, int maxW, int maxH) {
+    cairo_surface_flush(s);
     const int w = widthOf(s), h = heightOf(s);
     const double k = std::min(1.0, std::min(double(maxW) / w, double(maxH) / h));
     const int ow = std::max(1, int(std::lround(w * k))), oh = std::max(1, int(std::lround(h * k)));
+    const std::vector<Footprint> across = footprints(w, ow), down = footprints(h, oh);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* src = cairo_image_surface_get_data(s);
+
+    // Rows first, into channel sums; then columns of those.
+    std::vector<double> rows(std::size_t(h) * ow * 4, 0.0);
+    for (int y = 0; y < h; ++y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(src + y * stride);
+        for (int x = 0; x < ow; ++x) {
+            const Footprint& f = across[std::size_t(x)];
+            double* acc = &rows[(std::size_t(y) * ow + x) * 4];
+            for (std::size_t j = 0; j < f.weights.size(); ++j) {
+                const std::uint32_t p = in[std::size_t(f.first) + j];
+                for (int c = 0; c < 4; ++c) acc[c] += f.weights[j] * double((p >> (8 * c)) & 0xFF);
+            }
+        }
+    }
     Canvas out(ow, oh);
-    cairo_scale(out.cr(), double(ow) / w, double(oh) / h);
-    cairo_set_source_surface(out.cr(), s, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(out.cr()), CAIRO_FILTER_BEST);
-    cairo_paint(out.cr());
+    cairo_surface_t* o = out.surface();
+    cairo_surface_flush(o);
+    const int ostride = cairo_image_surface_get_stride(o);
+    unsigned char* dst = cairo_image_surface_get_data(o);
+    for (int y = 0; y < oh; ++y) {
+        const Footprint& f = down[std::size_t(y)];
+        auto* row = reinterpret_cast<std::uint32_t*>(dst + y * ostride);
+        for (int x = 0; x < ow; ++x) {
+            double acc[4] = {0, 0, 0, 0};
+            for (std::size_t j = 0; j < f.weights.size(); ++j) {
+                const double* in = &rows[((std::size_t(f.first) + j) * ow + x) * 4];
+                for (int c = 0; c < 4; ++c) acc[c] += f.weights[j] * in[c];
+            }
+            std::uint32_t p = 0;
+            for (int c = 0; c < 4; ++c) {
+                p |= std::uint32_t(std::clamp(int(acc[c] + 0.5), 0, 255)) << (8 * c);
+            }
+            row[x] = p;
+        }
+    }
+    cairo_surface_mark_dirty(o);
     return out.take();
+}
+
+bool validPremultiplied(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    if (cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32) return true;
+    const int w = widthOf(s), h = heightOf(s), stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = row[x], a = p >> 24;
+            if (((p >> 16) & 0xFF) > a || ((p >> 8) & 0xFF) > a || (p & 0xFF) > a) return false;
+        }
+    }
+    return true;
 }
 
 bool samePixels(cairo_surface_t* a, cairo_surface_t* b) {

@@ -46,6 +46,8 @@ Box grow(Box b, int margin, int maxW, int maxH);
 SurfacePtr crop(cairo_surface_t* s, Box box);
 // A copy scaled down (never up) to fit inside maxW by maxH, keeping the aspect ratio.
 SurfacePtr fitWithin(cairo_surface_t* s, int maxW, int maxH);
+// Whether no pixel has a colour channel above its alpha, as premultiplied pixels must.
+bool validPremultiplied(cairo_surface_t* s);
 bool samePixels(cairo_surface_t* a, cairo_surface_t* b);
 
 }  // namespace assetgen

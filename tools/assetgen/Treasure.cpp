@@ -3,6 +3,7 @@
 #include "tools/assetgen/Anatomy.h"
 #include "tools/assetgen/Creature.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace assetgen {
@@ -157,13 +158,19 @@ void bigBubble(cairo_t* cr, double) {
     bubble(cr, 56, 10, 6);
 }
 
-// A stream of bubbles rising and drifting sideways; drift < 0 goes left.
+// A stream of bubbles rising and drifting sideways; drift < 0 goes left. Over one loop every
+// bubble moves up by two places in the stream, so from frame to frame it rises an eighth of the
+// gap between bubbles and the eye follows each one instead of seeing the stream flicker. Bubbles
+// fade in at the bottom and out at the top.
 void stream(cairo_t* cr, double t, double drift) {
     const int n = 7;
+    const double placesPerLoop = 2;
     for (int k = 0; k < n; ++k) {
-        const double ph = std::fmod(t + double(k) / n, 1.0);
-        const double x = 44 + drift * ph * 34 + 5 * std::sin(ph * 11 + k);
-        bubble(cr, x, 196 - ph * 176, 5 + ph * 10);
+        const double ph = std::fmod((t * placesPerLoop + k) / n, 1.0);
+        const double fade = std::clamp(ph / 0.1, 0.0, 1.0) * std::clamp((1 - ph) / 0.14, 0.0, 1.0);
+        if (fade <= 0.02) continue;
+        const double x = 44 + drift * ph * 34 + 5 * std::sin(ph * 2 * kPi);
+        bubble(cr, x, 196 - ph * 176, 5 + ph * 10, fade);
     }
 }
 void bubblesLeft(cairo_t* cr, double t) {

@@ -4,6 +4,7 @@
 #include "foundation/manifest/AssetManifest.h"
 #include "tools/assetgen/AssetWriter.h"
 #include "tools/assetgen/ImageFiles.h"
+#include "tools/assetgen/PromoSamples.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -44,9 +45,24 @@ bool matchesManifest(const AssetWriter& out) {
 }
 }  // namespace
 
+// The sample promotion data is no asset of the app: it has a folder and a run of its own.
+int writeSamples(const char* folder) {
+    bool ok = true;
+    {
+        AssetWriter out(folder);
+        writePromoSamples(out);
+        ok = !out.failed();
+        std::printf("assetgen: %zu promotion samples\n", out.written().size());
+    }
+    cairo_debug_reset_static_data();
+    FcFini();
+    return ok ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--promo-samples") return writeSamples(argv[2]);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> | --promo-samples <folder>\n", argv[0]);
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();

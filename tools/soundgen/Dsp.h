@@ -25,6 +25,12 @@ inline constexpr Partial kSine[] = {{1.0, 1.0}};
 inline constexpr Partial kSoft[] = {{1.0, 1.0}, {2.0, 0.28}, {3.0, 0.09}, {4.0, 0.04}};
 // Struck metal: inharmonic partials, as of a small bell or a glockenspiel bar.
 inline constexpr Partial kBell[] = {{1.0, 1.0}, {2.76, 0.45}, {5.40, 0.22}, {8.93, 0.1}};
+// A plucked bass string: rich in overtones, so that a low note still carries on a small
+// speaker, which plays its overtones where it cannot play the note itself.
+inline constexpr Partial kPlucked[] = {{1.0, 1.0},  {2.0, 0.7},  {3.0, 0.5}, {4.0, 0.35},
+                                       {5.0, 0.22}, {6.0, 0.14}, {8.0, 0.07}};
+// A small wooden block knocked: a few inharmonic modes.
+inline constexpr Partial kWood[] = {{1.0, 1.0}, {2.45, 0.45}, {3.9, 0.2}};
 
 double midiToHz(double midi);
 

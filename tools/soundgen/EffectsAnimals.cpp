@@ -76,33 +76,45 @@ Samples whale() {
 Samples shark() {
     Rng rng(0x54A4);
     Samples s = blank(2.4);
-    // A deep, slowly swelling "dum ... dum, dum-dum": a little scary, never frightening.
-    static constexpr Partial kRound[] = {{1, 1.0}, {2, 0.5}, {3, 0.22}, {4, 0.1}};
-    const double starts[] = {0.0, 0.55, 0.95, 1.25, 1.5};
-    for (int i = 0; i < 5; ++i) {
-        const double note = i % 2 ? 41.0 : 40.0;  // E2 and F2
-        const double gain = 0.3 + 0.12 * i;
-        addTone(
-            s, starts[i], 0.7, constant(midiToHz(note)),
-            [=](double t) { return gain * attackDecay(t, 0.06, 0.18); }, kRound);
+    // A big fish cruising by, more cheeky than fierce: the sneaking "dum ... dum, dum-dum"
+    // plucked short on a round bass string doubled an octave up, then its fin cutting a swish
+    // through the water and a bright bloop as it turns away.
+    const double starts[] = {0.0, 0.5, 0.85, 1.1};
+    for (int i = 0; i < 4; ++i) {
+        const double note = i % 2 ? 53.0 : 52.0;  // E3 and F3
+        const double gain = 0.3 + 0.08 * i;
+        addStruck(s, starts[i], midiToHz(note), gain, 0.22, kPlucked);
+        addStruck(s, starts[i], midiToHz(note + 12.0), 0.75 * gain, 0.15, kPlucked);
     }
     addNoise(
-        s, 0.0, 2.1, [](double t) { return 0.08 * swell(t, 2.0, 1.2, 0.6); },
-        {FilterKind::Lowpass, constant(220.0)}, rng);
+        s, 1.3, 0.6, [](double t) { return 0.4 * swell(t, 0.55, 0.2, 0.3); },
+        {FilterKind::Bandpass, glide(600.0, 2600.0, 0.5), 1.2}, rng);
+    addTone(
+        s, 1.8, 0.3, glide(330.0, 880.0, 0.15),
+        [](double t) { return 0.35 * attackDecay(t, 0.005, 0.07); }, kSoft);
     addRoom(s, 0.25);
     return s;
 }
 
 Samples hammerhead() {
+    Rng rng(0x4A33);
     Samples s = blank(2.2);
-    // Two big slow swells, then a funny upward bloop: the odd-headed shark saying hello.
-    for (double at : {0.0, 0.7}) {
+    // The odd-headed shark swinging its wide head from side to side as it swims, a swish of
+    // water with each swing, then "tok, tok" on its hammer and a funny bloop to say hello.
+    for (double at : {0.0, 0.6}) {
         addTone(
-            s, at, 0.8, glide(midiToHz(45), midiToHz(43), 0.6),
-            [](double t) { return 0.55 * swell(t, 0.75, 0.25, 0.45); }, kSoft);
+            s, at, 0.6, glide(midiToHz(57), midiToHz(55), 0.5),
+            [](double t) { return 0.4 * swell(t, 0.55, 0.2, 0.3); }, kPlucked);
+        addNoise(
+            s, at + 0.1, 0.5, [](double t) { return 0.22 * swell(t, 0.45, 0.2, 0.25); },
+            {FilterKind::Bandpass, glide(700.0, 1800.0, 0.45), 1.0}, rng);
+    }
+    for (double at : {1.25, 1.45}) {
+        addStruck(s, at, 880.0, 0.4, 0.04, kWood);
+        addClick(s, at, 1500.0, 0.25, rng, 0.002);
     }
     addTone(
-        s, 1.45, 0.35, glide(180.0, 520.0, 0.2),
+        s, 1.7, 0.35, glide(260.0, 780.0, 0.2),
         [](double t) { return 0.4 * attackDecay(t, 0.01, 0.08); }, kSoft);
     addRoom(s, 0.3);
     return s;
@@ -187,14 +199,20 @@ Samples prawn() {
 
 Samples jellyfish() {
     Samples s = blank(2.0);
-    // Drifting and pulsing: a soft "wub-wub" with a faint glassy shimmer above it.
-    addFm(s, 0.0, 1.7, vibrato(300.0, 0.04, 3.0), 2.0, constant(0.6), [](double t) {
-        return 0.4 * swell(t, 1.65, 0.2, 0.6) *
-               (0.55 + 0.45 * std::sin(kTwoPi * 2.5 * t - kPi / 2));
-    });
-    addTone(s, 0.1, 1.5, vibrato(1800.0, 0.01, 6.0), [](double t) {
-        return 0.06 * swell(t, 1.45, 0.4, 0.6) * (0.5 + 0.5 * std::sin(kTwoPi * 7.0 * t));
-    });
+    // A jelly wobbling as it drifts: a soft, round tone that wobbles in pitch, quickly at first
+    // and then slower and slower, under a glassy shimmer of little bells.
+    const double length = 1.7;
+    addTone(
+        s, 0.0, length,
+        [=](double t) {
+            // The wobble slows from 8 to 3 times a second: its phase is the integral of that.
+            const double turns = 8.0 * t - 2.5 * t * t / length;
+            return midiToHz(69) * (1.0 + 0.06 * std::sin(kTwoPi * turns)) *
+                   std::pow(0.85, t / length);
+        },
+        [=](double t) { return 0.35 * swell(t, length, 0.1, 0.6); }, kSoft);
+    const double bells[] = {81, 84, 88, 86, 91};
+    for (int i = 0; i < 5; ++i) addStruck(s, 0.15 + 0.28 * i, midiToHz(bells[i]), 0.12, 0.3, kBell);
     addRoom(s, 0.4, 0.6);
     return s;
 }
@@ -270,16 +288,26 @@ Samples starfish() {
 Samples turtle() {
     Rng rng(0x7047);
     Samples s = blank(2.0);
-    // Slow, kind and calm: two low bloops and a lazy stroke of the flippers.
+    // Slow, kind and calm: two round, hollow bloops like a wooden flute, the second answered
+    // an octave up, and a lazy stroke of the flippers swishing through the water.
+    static constexpr Partial kHollow[] = {{1, 1.0}, {2, 0.8}, {3, 0.45}, {4, 0.25}, {6, 0.1}};
     addTone(
         s, 0.0, 0.6, glide(midiToHz(55), midiToHz(59), 0.3),
-        [](double t) { return 0.5 * attackDecay(t, 0.03, 0.16); }, kSoft);
+        [](double t) { return 0.5 * attackDecay(t, 0.03, 0.16); }, kHollow);
     addTone(
         s, 0.5, 0.7, glide(midiToHz(52), midiToHz(55), 0.35),
-        [](double t) { return 0.45 * attackDecay(t, 0.03, 0.2); }, kSoft);
+        [](double t) { return 0.45 * attackDecay(t, 0.03, 0.2); }, kHollow);
+    addTone(
+        s, 0.55, 0.7, glide(midiToHz(64), midiToHz(67), 0.35),
+        [](double t) { return 0.3 * attackDecay(t, 0.03, 0.2); }, kSoft);
     addNoise(
-        s, 0.2, 1.3, [](double t) { return 0.15 * swell(t, 1.25, 0.5, 0.6); },
-        {FilterKind::Lowpass, constant(700.0)}, rng);
+        s, 0.2, 1.3, [](double t) { return 0.28 * swell(t, 1.25, 0.5, 0.6); },
+        {FilterKind::Bandpass, [](double t) { return 500.0 + 900.0 * std::sin(kPi * t / 1.25); },
+         0.9},
+        rng);
+    // The bloops keep their body; only the rumble beneath them goes, which a small speaker
+    // cannot play and which would hold the levelled sound down.
+    filterInPlace(s, FilterKind::Highpass, 160.0);
     addRoom(s, 0.3);
     return s;
 }

@@ -44,14 +44,14 @@ Samples anglerFish() {
     // A deep, curious hum from the dark ...
     addTone(
         s, 0.0, 1.6, vibrato(110.0, 0.05, 3.0),
-        [](double t) { return 0.5 * swell(t, 1.5, 0.4, 0.7); }, kSoft);
+        [](double t) { return 0.4 * swell(t, 1.5, 0.4, 0.7); }, kSoft);
     // ... and the little lantern lighting up, ping, ping.
     addTone(
         s, 0.45, 1.2, vibrato(1568.0, 0.004, 6.0),
-        [](double t) { return 0.25 * attackDecay(t, 0.004, 0.3); }, kBell);
+        [](double t) { return 0.35 * attackDecay(t, 0.004, 0.3); }, kBell);
     addTone(
         s, 0.85, 1.1, vibrato(1760.0, 0.004, 6.0),
-        [](double t) { return 0.2 * attackDecay(t, 0.004, 0.3); }, kBell);
+        [](double t) { return 0.3 * attackDecay(t, 0.004, 0.3); }, kBell);
     addRoom(s, 0.35);
     return s;
 }
@@ -164,10 +164,18 @@ Samples electricEel() {
 Samples grouper() {
     Rng rng(0x6A0B);
     Samples s = blank(1.4);
-    // A big fish's deep "gulp ... gulp".
-    addBloop(s, 0.0, 190.0, 95.0, 0.8, 0.3);
-    addBloop(s, 0.32, 150.0, 80.0, 0.6, 0.3);
-    addBubbles(s, 0.5, 0.9, 3, 240.0, 420.0, 0.3, rng);
+    // A big fish's wide mouth going "gulp ... gulp": a deep bloop with the wet glug of the
+    // water it swallows, then a few bubbles burped back out.
+    const double gulps[][3] = {{0.0, 190.0, 95.0}, {0.32, 150.0, 80.0}};
+    for (const auto& [at, fromHz, toHz] : gulps) {
+        addTone(
+            s, at, 0.48, glide(fromHz, toHz, 0.18),
+            [](double t) { return 0.55 * attackDecay(t, 0.006, 0.12); }, kPlucked);
+        addNoise(
+            s, at, 0.2, [](double t) { return 0.3 * attackDecay(t, 0.01, 0.05); },
+            {FilterKind::Bandpass, glide(1100.0, 500.0, 0.12), 4.0}, rng);
+    }
+    addBubbles(s, 0.55, 0.95, 4, 450.0, 1100.0, 0.45, rng);
     addRoom(s, 0.25);
     return s;
 }
@@ -189,18 +197,18 @@ Samples lionfish() {
 Samples plaice() {
     Rng rng(0x91A1);
     Samples s = blank(1.3);
-    // A flat fish flopping on the sand, then the sand settling.
+    // A flat fish flopping on the sand, slap, slap, slap, then the sand settling.
     for (double at : {0.0, 0.24, 0.44}) {
         addTone(
-            s, at, 0.2, glide(140.0, 85.0, 0.06),
-            [](double t) { return 0.55 * attackDecay(t, 0.003, 0.035); }, kSoft);
+            s, at, 0.2, glide(220.0, 130.0, 0.06),
+            [](double t) { return 0.25 * attackDecay(t, 0.003, 0.035); }, kSoft);
         addNoise(
-            s, at, 0.15, [](double t) { return 0.3 * attackDecay(t, 0.003, 0.03); },
-            {FilterKind::Lowpass, constant(500.0)}, rng);
+            s, at, 0.12, [](double t) { return 0.5 * attackDecay(t, 0.001, 0.025); },
+            {FilterKind::Bandpass, constant(1400.0), 0.8}, rng);
     }
     addNoise(
-        s, 0.5, 0.6, [](double t) { return 0.05 * attackDecay(t, 0.05, 0.15); },
-        {FilterKind::Highpass, constant(3000.0)}, rng);
+        s, 0.5, 0.6, [](double t) { return 0.1 * attackDecay(t, 0.05, 0.15); },
+        {FilterKind::Highpass, constant(2500.0)}, rng);
     addRoom(s, 0.2);
     return s;
 }

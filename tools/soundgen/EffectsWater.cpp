@@ -96,13 +96,13 @@ Samples anchor() {
     // Chain links rattling as the anchor drops ...
     for (int i = 0; i < 12; ++i) {
         const double at = 0.03 * i + rng.range(0.0, 0.012);
-        addClick(s, at, rng.range(2800.0, 4200.0), 0.25 * rng.range(0.6, 1.0), rng, 0.005);
+        addClick(s, at, rng.range(2800.0, 4200.0), 0.35 * rng.range(0.6, 1.0), rng, 0.005);
     }
     // ... a dull metal clank as it lands ...
-    addStruck(s, 0.38, 196.0, 0.55, 0.32, kBell);
-    addStruck(s, 0.38, 98.0, 0.35, 0.2, kSoft);
+    addStruck(s, 0.38, 196.0, 0.45, 0.32, kBell);
+    addStruck(s, 0.38, 98.0, 0.2, 0.2, kSoft);
     addNoise(
-        s, 0.38, 0.4, [](double t) { return 0.3 * attackDecay(t, 0.004, 0.07); },
+        s, 0.38, 0.4, [](double t) { return 0.2 * attackDecay(t, 0.004, 0.07); },
         {FilterKind::Lowpass, constant(600.0)}, rng);
     addStruck(s, 0.62, 247.0, 0.22, 0.25, kBell);
     // ... and sand and bubbles settling.

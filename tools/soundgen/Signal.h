@@ -6,7 +6,7 @@
 
 namespace soundgen {
 
-// Effects and music are made at CD rate; the speech synthesiser delivers half of it.
+// Effects and music are made at CD rate; the spoken names at half of it.
 constexpr int kRate = 44100;
 
 using Samples = std::vector<float>;

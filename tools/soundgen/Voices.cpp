@@ -12,66 +12,59 @@ namespace soundgen {
 
 namespace {
 
-// Texts follow the catalog's names; two-part file names ("greenSeaSnail2") drop their number.
-constexpr SpokenName kNames[] = {
-    {"anchor.wav", "Anchor"},
-    {"angelFish.wav", "Angelfish"},
-    {"anglerFish.wav", "Anglerfish"},
-    {"bannerFish.wav", "Bannerfish"},
-    {"baracuda.wav", "Barracuda"},
-    {"blueShell.wav", "Blue shell"},
-    {"blueTang.wav", "Blue tang"},
-    {"bottleNoseDolphin.wav", "Bottlenose dolphin"},
-    {"bubble.wav", "Bubble"},
-    {"bubbles.wav", "Bubbles"},
-    {"clownFish.wav", "Clownfish"},
-    {"coral.wav", "Coral"},
-    {"coralStar.wav", "Star coral"},
-    {"crab.wav", "Crab"},
-    {"crown.wav", "Crown"},
-    {"cuttleFish.wav", "Cuttlefish"},
-    {"diver.wav", "Diver"},
-    {"dolphin.wav", "Dolphin"},
-    {"dolphinCalf.wav", "Dolphin calf"},
-    {"electricEel.wav", "Electric eel"},
-    {"fingerCoral.wav", "Finger coral"},
-    {"greatWhiteShark.wav", "Great white shark"},
-    {"greenSeaSnail2.wav", "Green sea snail"},
-    {"grouper.wav", "Grouper"},
-    {"hammerheadShark.wav", "Hammerhead shark"},
-    {"hermitCrab.wav", "Hermit crab"},
-    {"humpbackWhale.wav", "Humpback whale"},
-    {"jellyfish.wav", "Jellyfish"},
-    {"lionfish.wav", "Lionfish"},
-    {"lobster.wav", "Lobster"},
-    {"mantaRay.wav", "Manta ray"},
-    {"mermaid.wav", "Mermaid"},
-    {"octopus.wav", "Octopus"},
-    {"pinkAnemone.wav", "Pink anemone"},
-    {"pinkShell.wav", "Pink shell"},
-    {"plaice.wav", "Plaice"},
-    {"prawn.wav", "Prawn"},
-    {"pufferFish.wav", "Pufferfish"},
-    {"purpleStarfish.wav", "Purple starfish"},
-    {"redSeaSnail2.wav", "Red sea snail"},
-    {"redStarfish.wav", "Red starfish"},
-    {"rock.wav", "Rock"},
-    {"sailFish.wav", "Sailfish"},
-    {"sardines.wav", "Sardines"},
-    {"seaFan.wav", "Sea fan"},
-    {"seaHorse.wav", "Seahorse"},
-    {"seaweed.wav", "Seaweed"},
-    {"sunfish.wav", "Sunfish"},
-    {"torchCoral.wav", "Torch coral"},
-    {"treasureChest.wav", "Treasure chest"},
-    {"treeCoral.wav", "Tree coral"},
-    {"turtle.wav", "Turtle"},
-    {"yellowAnemone.wav", "Yellow anemone"},
-    {"yellowSeaSnail.wav", "Yellow sea snail"},
-    {"yellowShell.wav", "Yellow shell"},
-    {"yellowStarfish.wav", "Yellow starfish"},
-    {"yellowTang.wav", "Yellow tang"},
+// Words the voice's dictionary gets wrong or guesses badly, in its own phones and stresses.
+struct Pronunciation {
+    const char* word;
+    const char* syllables;
 };
+constexpr Pronunciation kPronunciations[] = {
+    {"anemone", "((ax) 0) ((n eh) 1) ((m ax) 0) ((n iy) 0)"},
+    {"anglerfish", "((ae ng) 1) ((g l er) 0) ((f ih sh) 0)"},
+    {"bottlenose", "((b aa) 1) ((t ax l) 0) ((n ow z) 0)"},
+    {"lionfish", "((l ay) 1) ((ax n) 0) ((f ih sh) 0)"},
+    {"plaice", "((p l ey s) 1)"},
+};
+
+std::string schemeString(const char* text) {
+    std::string quoted = "\"";
+    for (const char* c = text; *c; ++c) {
+        if (*c == '"' || *c == '\\') quoted += '\\';
+        quoted += *c;
+    }
+    return quoted + "\"";
+}
+
+// The festival program: choose and tune the voice, then write each name's speech to standard
+// output as one complete WAV image after another.
+std::string program(std::span<const SpokenName> names) {
+    std::string p = "(" + std::string(kVoice) + ")\n";
+    p += "(set! hts_engine_params (cons '(\"-r\" " + std::to_string(kSpeakingRate) +
+         ") hts_engine_params))\n";
+    for (const Pronunciation& word : kPronunciations)
+        p += "(lex.add.entry '(" + schemeString(word.word) + " nil (" + word.syllables + ")))\n";
+    for (const SpokenName& name : names) {
+        p += "(set! said (utt.synth (Utterance Text " + schemeString(name.text) + ")))\n";
+        p += "(utt.wave.resample said " + std::to_string(kSpeechRate) + ")\n";
+        p += "(utt.save.wave said \"-\" 'riff)\n";
+    }
+    return p;
+}
+
+// Cuts a stream of WAV images laid end to end into the images.
+std::vector<std::span<const std::uint8_t>> splitWavs(std::span<const std::uint8_t> stream) {
+    std::vector<std::span<const std::uint8_t>> wavs;
+    std::size_t at = 0;
+    while (at + 8 <= stream.size() && std::equal(stream.begin() + at, stream.begin() + at + 4,
+                                                 reinterpret_cast<const std::uint8_t*>("RIFF"))) {
+        const std::size_t size =
+            8 + (std::size_t{stream[at + 4]} | std::size_t{stream[at + 5]} << 8 |
+                 std::size_t{stream[at + 6]} << 16 | std::size_t{stream[at + 7]} << 24);
+        if (size > stream.size() - at) break;
+        wavs.push_back(stream.subspan(at, size));
+        at += size;
+    }
+    return wavs;
+}
 
 // Keeps the speech and a short breath of silence either side of it.
 void trimSilence(Samples& s, int rate) {
@@ -89,35 +82,48 @@ void trimSilence(Samples& s, int rate) {
                 s.begin() + static_cast<std::ptrdiff_t>(last));
 }
 
-}  // namespace
-
-std::span<const SpokenName> spokenNames() {
-    return kNames;
-}
-
-std::optional<Pcm> speak(const SpokenName& name, std::string& error) {
-    const ProcessResult run =
-        runProcess({"espeak-ng", "--stdout", "-v", kVoice, "-s", std::to_string(kWordsPerMinute),
-                    "-p", std::to_string(kPitch), "-g", "3", name.text},
-                   {});
-    if (!run.started || run.exitCode != 0) {
-        error = "espeak-ng failed for \"" + std::string(name.text) + "\": " + run.error;
-        return std::nullopt;
-    }
-    const std::optional<Pcm> spoken = decodeWav(run.output);
-    if (!spoken || spoken->samples.empty()) {
-        error = "espeak-ng gave no speech for \"" + std::string(name.text) + "\"";
-        return std::nullopt;
-    }
+std::optional<Pcm> finish(std::span<const std::uint8_t> wav) {
+    const std::optional<Pcm> spoken = decodeWav(wav);
+    if (!spoken || spoken->samples.empty()) return std::nullopt;
     Samples s = toMono(*spoken);
     trimSilence(s, spoken->rate);
-    // The synthesiser's buzz is softened a little above the range that carries the words.
-    Biquad warmth;
-    warmth.set(FilterKind::Lowpass, 6500.0, 0.707, spoken->rate);
-    for (float& x : s) x = warmth.process(x);
     fadeEdges(s, 0.005, 0.02, spoken->rate);
     normalise(s, kEffectRms, kEffectPeak, spoken->rate);
     return toPcm(s, spoken->rate);
+}
+
+}  // namespace
+
+std::span<const SpokenName> spokenNames() {
+    return kSpokenNames;
+}
+
+std::vector<Pcm> speakAll(std::span<const SpokenName> names, std::string& error) {
+    const std::string script = program(names);
+    const ProcessResult run =
+        // With HOME pointing nowhere, no developer's own settings file can change the voice.
+        runProcess({"env", "HOME=/nonexistent", "festival", "--pipe"},
+                   {reinterpret_cast<const std::uint8_t*>(script.data()), script.size()});
+    if (!run.started || run.exitCode != 0) {
+        error = "festival failed: " + run.error;
+        return {};
+    }
+    const auto wavs = splitWavs(run.output);
+    if (wavs.size() != names.size()) {
+        error = "festival said " + std::to_string(wavs.size()) + " of " +
+                std::to_string(names.size()) + " names: " + run.error;
+        return {};
+    }
+    std::vector<Pcm> clips;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::optional<Pcm> clip = finish(wavs[i]);
+        if (!clip) {
+            error = "festival gave no speech for \"" + std::string(names[i].text) + "\"";
+            return {};
+        }
+        clips.push_back(std::move(*clip));
+    }
+    return clips;
 }
 
 }  // namespace soundgen

@@ -3,27 +3,27 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "tools/soundgen/Signal.h"
+#include "tools/soundgen/SpokenNames.h"
 
 namespace soundgen {
-
-struct SpokenName {
-    const char* file;  // name under assets/sounds/VO/
-    const char* text;  // what is said, as a child would hear the creature called
-};
 
 // Every spoken name the catalog plays, one per file.
 std::span<const SpokenName> spokenNames();
 
-// The voice: a bright female English voice, slower and a little higher than the synthesiser's
-// default, so that small children can follow each word.
-constexpr const char* kVoice = "en-us+f4";
-constexpr int kWordsPerMinute = 130;
-constexpr int kPitch = 62;
+// The voice: festival's HTS voice of a US English woman, soft and natural where a formant
+// synthesiser sounds buzzy and clipped, so that small children recognise each word. It speaks
+// a little slower than her own pace.
+constexpr const char* kVoice = "voice_cmu_us_slt_arctic_hts";
+constexpr double kSpeakingRate = 0.9;
+// Every clip is written at this rate, half the effects' rate: speech needs no more.
+constexpr int kSpeechRate = kRate / 2;
 
-// Says the name with espeak-ng and returns the finished clip (the synthesiser's own rate,
-// mono), its silent edges trimmed and its level brought to that of the effects.
-std::optional<Pcm> speak(const SpokenName& name, std::string& error);
+// Says all `names` in one run of festival (loading the voice costs more than saying every
+// name) and returns the finished clips in the same order: mono, their silent edges trimmed
+// and their level brought to that of the effects. Empty, with `error` set, when it fails.
+std::vector<Pcm> speakAll(std::span<const SpokenName> names, std::string& error);
 
 }  // namespace soundgen

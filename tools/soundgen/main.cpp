@@ -24,12 +24,13 @@ using namespace soundgen;
 
 namespace {
 
-// A job makes one file and returns an empty string, or says what went wrong.
+// A job makes one file, or all the spoken names, and returns an empty string or says what went
+// wrong.
 using Job = std::function<std::string()>;
 
 std::vector<Job> makeJobs(const fs::path& root) {
     std::vector<Job> jobs;
-    // The long music loops go first so that the short jobs fill in around them.
+    // The long jobs go first so that the short ones fill in around them.
     for (const MusicTrack& track : musicTracks()) {
         jobs.push_back([&track, root] {
             const StereoLoop loop = renderLoop(track.compose());
@@ -38,14 +39,15 @@ std::vector<Job> makeJobs(const fs::path& root) {
             return error;
         });
     }
-    for (const SpokenName& name : spokenNames()) {
-        jobs.push_back([&name, root] {
-            std::string error;
-            const auto pcm = speak(name, error);
-            if (pcm) writeFile(root / "assets/sounds/VO" / name.file, encodeWav(*pcm), error);
-            return error;
-        });
-    }
+    // The names in one run of the synthesiser: starting it costs more than saying them all.
+    jobs.push_back([root] {
+        std::string error;
+        const std::vector<Pcm> clips = speakAll(spokenNames(), error);
+        for (std::size_t i = 0; i < clips.size() && error.empty(); ++i)
+            writeFile(root / "assets/sounds/VO" / spokenNames()[i].file, encodeWav(clips[i]),
+                      error);
+        return error;
+    });
     for (const EffectRecipe& recipe : effectRecipes()) {
         jobs.push_back([&recipe, root] {
             std::string error;
@@ -103,7 +105,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "soundgen: %s\n", failure.c_str());
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("soundgen: %zu of %zu files written in %.1f s\n", jobs.size() - failures.size(),
-                jobs.size(), seconds);
+    if (failures.empty())
+        std::printf("soundgen: %zu files written in %.1f s\n", generatedIds().size(), seconds);
+    else
+        std::printf("soundgen: %zu of %zu jobs failed after %.1f s\n", failures.size(), jobs.size(),
+                    seconds);
     return failures.empty() ? 0 : 1;
 }

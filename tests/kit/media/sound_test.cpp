@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include "AudioTestFiles.h"
 #include "kit/base/Trace.h"
 #include "kit/media/Sound.h"
 #include "kit/media/SoundSystem.h"
+#include "support/AudioTestFiles.h"
 
 namespace {
 

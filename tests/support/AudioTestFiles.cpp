@@ -1,4 +1,4 @@
-#include "AudioTestFiles.h"
+#include "support/AudioTestFiles.h"
 
 #include <SDL2/SDL_mixer.h>
 #include <unistd.h>
