@@ -4,11 +4,10 @@
 // "enterFrame", tweens; no drawing), then sleeps to the next 30 fps tick, as the window does.
 // The figures are the longest frame, the 99th percentile and the mean, in milliseconds, and
 // the number of frames over 5 ms per run; the aim is that no frame spends more than 5 ms on
-// loading work. On a busy machine the longest frame also counts the time the frame thread spent
-// descheduled, so the longest frame in which it was not switched out is given as well.
+// loading work. On a busy machine a frame also counts the time the frame thread spent switched
+// out: compare the medians of the repetitions.
 #include <benchmark/benchmark.h>
 #include <png.h>
-#include <sys/resource.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -118,13 +117,6 @@ std::string pictureJpeg(int size) {
     return out;
 }
 
-// Times the frame thread was switched out against its will, so far.
-long preemptions() {
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_nivcsw;
-}
-
 // Runs frames at 30 per second until `settled` holds, timing each frame's work.
 class FrameTimes {
   public:
@@ -133,13 +125,11 @@ class FrameTimes {
         const auto end = Clock::now() + std::chrono::milliseconds(deadlineMs);
         auto next = Clock::now();
         while (Clock::now() < end) {
-            const long switched = preemptions();
             const auto start = Clock::now();
             kit::FrameLoop::instance().runFrame();
             const double ms =
                 std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             frames_.push_back(ms);
-            if (preemptions() == switched) maxWhole_ = std::max(maxWhole_, ms);
             if (settled()) return true;
             next += std::chrono::microseconds(33'333);
             std::this_thread::sleep_until(std::max(next, Clock::now()));
@@ -158,7 +148,6 @@ class FrameTimes {
         std::vector<double> sorted = frames_;
         std::sort(sorted.begin(), sorted.end());
         state.counters["max_frame_ms"] = sorted.back();
-        state.counters["max_unswitched_frame_ms"] = maxWhole_;
         state.counters["p99_frame_ms"] =
             sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
         state.counters["mean_frame_ms"] = total() / double(sorted.size());
@@ -170,7 +159,6 @@ class FrameTimes {
 
   private:
     std::vector<double> frames_;
-    double maxWhole_ = 0;
 };
 
 class LoadingBench {
