@@ -22,11 +22,12 @@
 #include <vector>
 
 #include "kit/base/Clock.h"
+#include "kit/base/FrameLoop.h"
 #include "kit/base/Trace.h"
 #include "kit/net/Loader.h"
 #include "kit/net/Transfers.h"
 #include "kit/net/URLLoader.h"
-#include "kit/stage/FrameLoop.h"
+#include "kit/stage/KitStartup.h"
 #include "net/LocalHttpServer.h"
 
 namespace {
@@ -169,6 +170,7 @@ class LoadingBench {
              {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
             ::unsetenv(name);
         kit::setTraceSink([](const std::string&) {});
+        kit::startKit();
     }
     ~LoadingBench() {
         kit::FrameLoop::instance().reset();

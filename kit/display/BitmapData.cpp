@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "kit/base/Error.h"
 #include "kit/base/Trace.h"
 #include "kit/display/ImageDecoder.h"
 #include "kit/display/PixelMath.h"
@@ -217,6 +218,19 @@ void BitmapData::dispose() {
     markChanged();  // drops derived pixels, which may view this memory, first
     cairo_surface_destroy(surface_);
     surface_ = nullptr;
+}
+
+namespace {
+BitmapData::Painter connectedPainter = nullptr;
+}  // namespace
+
+void BitmapData::connectPainter(Painter painter) {
+    connectedPainter = painter;
+}
+
+void BitmapData::draw(const DisplayObject& source, const Matrix* matrix) {
+    if (!connectedPainter) throw Error("BitmapData::draw before the kit has started");
+    connectedPainter(*this, source, matrix);
 }
 
 void BitmapData::markChanged() {

@@ -65,8 +65,12 @@ class BitmapData : public Object {
     void dispose();
 
     // Renders a display subtree on top of the existing pixels. The source's own transform
-    // (position, scale, alpha, colour transform) is ignored; only `matrix` applies.
+    // (position, scale, alpha, colour transform) is ignored; only `matrix` applies. The
+    // painting is the renderer's, which the kit connects when it starts (a stage created, or
+    // kit::startKit); before that, draw throws kit::Error.
     void draw(const DisplayObject& source, const Matrix* matrix = nullptr);
+    using Painter = void (*)(BitmapData& target, const DisplayObject& source, const Matrix* matrix);
+    static void connectPainter(Painter painter);
     // Without merging, the source pixels, alpha included, replace the destination's.
     void copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                     const BitmapData* alphaBitmap = nullptr, const Point* alphaPoint = nullptr,

@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
+#include "kit/base/FrameLoop.h"
 #include "kit/base/Trace.h"
 #include "kit/base/WorkQueue.h"
 #include "kit/net/DownloadLimits.h"
-#include "kit/stage/FrameLoop.h"
 
 namespace kit {
 
@@ -60,7 +60,9 @@ namespace {
 
 constexpr size_t kUnknownLengthReserve = 64 * 1024;
 
-// Set once the pool is gone at process exit, so that a loader destroyed later is harmless.
+// Set once the pool exists (the first transfer), and once it is gone at process exit, so that
+// frames without downloads never start libcurl and a loader destroyed late is harmless.
+bool poolMade = false;
 bool poolGone = false;
 
 // Decoding a large picture takes a while: a second worker keeps small ones moving meanwhile.
@@ -144,9 +146,7 @@ class TransferPool {
     TransferPool() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi_ = curl_multi_init();
-        auto& loop = FrameLoop::instance();
-        loop.addStep(FramePhase::Loads, [this](int64_t) { deliver(); });
-        loop.addResetHook([this] { cancelAll(); });
+        poolMade = true;
         if (multi_) network_ = std::thread([this] { runNetwork(); });
     }
 
@@ -212,21 +212,6 @@ class TransferPool {
 
     size_t pending() const { return pending_.size(); }
 
-  private:
-    TransferHandle failed(const TransferHandle& t, const std::string& why) {
-        t->result.ok = false;
-        t->result.error = why;
-        t->prepare = nullptr;
-        publish(t);
-        return t;
-    }
-
-    // Hands a finished transfer to the frame thread, unless it was cancelled meanwhile.
-    void publish(const TransferHandle& t) {
-        std::lock_guard lock(mutex_);
-        if (!t->stop.stop_requested()) finished_.push_back(t);
-    }
-
     // Reports what finished, but never on the frame in which the transfer was started: the
     // caller registers its listeners after starting. A listener may cancel the others, or
     // reset the frame loop: what it cancelled is not reported.
@@ -250,6 +235,21 @@ class TransferPool {
             t->done = nullptr;
             if (done) done(t->result);
         }
+    }
+
+  private:
+    TransferHandle failed(const TransferHandle& t, const std::string& why) {
+        t->result.ok = false;
+        t->result.error = why;
+        t->prepare = nullptr;
+        publish(t);
+        return t;
+    }
+
+    // Hands a finished transfer to the frame thread, unless it was cancelled meanwhile.
+    void publish(const TransferHandle& t) {
+        std::lock_guard lock(mutex_);
+        if (!t->stop.stop_requested()) finished_.push_back(t);
     }
 
     // The network thread: runs every transfer on one libcurl multi handle.
@@ -394,16 +394,32 @@ TransferHandle startTransfer(const std::string& url, size_t maxBody, TransferDon
     return TransferPool::instance().start(url, maxBody, std::move(done), std::move(prepare));
 }
 
+namespace {
+// The pool when it is in use, else null.
+TransferPool* livePool() {
+    return poolMade && !poolGone ? &TransferPool::instance() : nullptr;
+}
+}  // namespace
+
 void cancelTransfer(const TransferHandle& transfer) {
-    if (!poolGone) TransferPool::instance().cancel(transfer);
+    if (auto* pool = livePool()) pool->cancel(transfer);
 }
 
 void cancelAllTransfers() {
-    if (!poolGone) TransferPool::instance().cancelAll();
+    if (auto* pool = livePool()) pool->cancelAll();
+}
+
+FrameStep transferFrameStep() {
+    return {"loads",
+            [](int64_t) {
+                if (auto* pool = livePool()) pool->deliver();
+            },
+            [] { cancelAllTransfers(); }};
 }
 
 size_t transfersPending() {
-    return poolGone ? 0 : TransferPool::instance().pending();
+    auto* pool = livePool();
+    return pool ? pool->pending() : 0;
 }
 
 }  // namespace net

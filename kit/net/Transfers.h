@@ -5,6 +5,8 @@
 #include <stop_token>
 #include <string>
 
+#include "kit/base/FrameLoop.h"
+
 namespace kit::net {
 
 struct TransferResult {
@@ -25,7 +27,7 @@ using TransferPrepare = std::function<void(TransferResult& result, std::stop_tok
 
 // Starts an HTTP(S) GET. The transfer itself runs on the kit's network thread (libcurl multi),
 // so it never holds up a frame. `done` runs exactly once, on the frame thread, from the frame
-// loop's Loads step and on a later frame than this call, also when the address cannot be
+// loop's loads step and on a later frame than this call, also when the address cannot be
 // opened at all. Whatever `done` captures is held until then, so a caller can keep itself alive
 // through it, and is released on the frame thread. Failures are traced when they are reported.
 // A body beyond `maxBody` bytes fails the transfer.
@@ -38,6 +40,10 @@ void cancelTransfer(const TransferHandle& transfer);
 
 // Drops every transfer (a stage being torn down), outcomes already due in this frame included.
 void cancelAllTransfers();
+
+// The transfers' share of every frame: finished ones report (they progress between frames, on
+// the network thread); a reset drops them all, outcomes already due included.
+FrameStep transferFrameStep();
 
 // Transfers started and not yet reported or cancelled.
 size_t transfersPending();

@@ -8,9 +8,11 @@
 
 #include "kit/base/Clock.h"
 #include "kit/base/Error.h"
+#include "kit/base/FrameLoop.h"
+#include "kit/net/Links.h"
 #include "kit/render/FrameComposer.h"
-#include "kit/stage/FrameLoop.h"
 #include "kit/stage/InputRouter.h"
+#include "kit/stage/KitStartup.h"
 #include "kit/stage/Multitouch.h"
 #include "kit/stage/Window.h"
 
@@ -42,6 +44,7 @@ PackageInfo& packageInfo() {
 }
 
 void buildStage(int width, int height, double frameRate, uint32_t color) {
+    startKit();
     Runtime& r = rt();
     r.frameRate = frameRate > 0 ? frameRate : 30;
     r.stage = std::make_shared<Stage>(width, height);
@@ -124,6 +127,10 @@ InputRouter& Lib::input() {
 
 int Lib::getTimer() {
     return int(Clock::nowMs());
+}
+
+void Lib::getURL(const std::string& url, const std::string& /*target*/) {
+    openWebLink(url);
 }
 
 void Lib::createHeadless(int width, int height, double frameRate) {
