@@ -21,9 +21,10 @@ namespace {
 
 // Versions are unique across all bitmaps, so a renderer that remembers (address, version) is
 // never fooled by a new bitmap that happens to reuse a freed one's address.
+std::atomic<uint64_t> versionCounter{1};
+
 uint64_t nextVersion() {
-    static std::atomic<uint64_t> counter{1};
-    return ++counter;
+    return ++versionCounter;
 }
 
 // Reads a whole regular file of at most `maxBytes`. Anything else is refused before it is read:
@@ -173,6 +174,10 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
 
 BitmapData::BitmapData(cairo_surface_t* adopted, bool transparent)
     : surface_(adopted), transparent_(transparent), version_(nextVersion()) {}
+
+uint64_t BitmapData::latestVersion() {
+    return versionCounter.load();
+}
 
 BitmapData::~BitmapData() {
     cache_.reset();  // derived pixels may view this memory

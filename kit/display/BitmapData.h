@@ -89,6 +89,8 @@ class BitmapData : public Object {
     cairo_surface_t* surface() const { return surface_; }
     uint64_t version() const { return version_; }
     void markChanged();
+    // The latest version handed out to any bitmap: while it stays put, no pixels changed.
+    static uint64_t latestVersion();
 
     // Derived pixels the renderer keeps per bitmap (mirrored copy, silhouette); dropped
     // whenever the pixels change or are disposed.

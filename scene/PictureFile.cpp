@@ -1,0 +1,34 @@
+#include "scene/PictureFile.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "kit/base/Numbers.h"
+#include "kit/io/JpegWriter.h"
+#include "kit/io/SavePicture.h"
+
+namespace wavelorn {
+
+namespace {
+constexpr int kDeviceWidth = 1024;
+constexpr int kDeviceHeight = 768;
+constexpr double kQuality = 100;
+}  // namespace
+
+std::string pictureFileName(const std::string& appName, double timeMs) {
+    return "/media/internal/Pictaro-" + appName + "-" + kit::formatGeneral(timeMs, 10) + ".jpg";
+}
+
+PictureSize pictureSize(int stageWidth, int stageHeight) {
+    return {std::clamp(stageWidth, 0, kDeviceWidth), std::clamp(stageHeight, 0, kDeviceHeight)};
+}
+
+kit::io::Result<std::string> writePictureFile(const std::string& devicePath,
+                                              const kit::BitmapData& picture) {
+    const int width = picture.width();
+    const int height = picture.height();
+    const std::vector<uint8_t> pixels = picture.getPixels(kit::Rectangle(0, 0, width, height));
+    return kit::io::savePicture(devicePath, kit::io::JpegFrame{width, height, kQuality, pixels});
+}
+
+}  // namespace wavelorn

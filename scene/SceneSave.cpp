@@ -1,0 +1,116 @@
+// Saving the picture: the camera click, the "saving" panel fading in over the menu, the
+// picture composed and written to a new file, the panel fading out. The menu stays open.
+#include "foundation/Assets.h"
+#include "kit/base/Date.h"
+#include "kit/base/Trace.h"
+#include "kit/display/Bitmap.h"
+#include "kit/stage/Lib.h"
+#include "kit/timing/Actuate.h"
+#include "kit/timing/Ease.h"
+#include "scene/PictureFile.h"
+#include "scene/Scene.h"
+
+namespace wavelorn {
+
+namespace {
+constexpr const char* kCameraClick = "assets/sounds/cameraclick.wav";
+constexpr double kFadeSeconds = 0.3;
+constexpr const char* kSavingImage = "assets/images/ui_savingScene.png";
+constexpr uint32_t kPanelBlue = 0x0694B6;
+constexpr uint32_t kUncovered = 0xFFFFFFFF;
+}  // namespace
+
+void Scene::buildSavingPanel(kit::Sprite& menu) {
+    auto panel = kit::make<kit::Sprite>();
+    panel->setName("saving");
+    // Exactly over the menu's blue area.
+    auto cover = kit::make<kit::Shape>();
+    kit::Graphics& g = cover->graphics();
+    g.clear();
+    g.beginFill(kPanelBlue, 1);
+    g.drawRoundRect(10, 10, 300, 110, 20, 20);
+    g.endFill();
+    panel->addChild(cover);
+    auto message = kit::make<kit::Bitmap>(Assets::getBitmapData(kSavingImage));
+    message->setSmoothing(true);
+    message->setX((cover->width() - message->width()) * 0.5 + 10);
+    message->setY((cover->height() - message->height()) * 0.5 + 10);
+    panel->addChild(message);
+    panel->setMouseChildren(false);
+    panel->setMouseEnabled(false);
+    panel->setVisible(false);
+    panel->setAlpha(0);
+    menu.addChild(panel);
+}
+
+std::shared_ptr<kit::Sprite> Scene::savingPanel() const {
+    if (!inAppMenuContainer) return nullptr;
+    const auto menu =
+        std::dynamic_pointer_cast<kit::Sprite>(inAppMenuContainer->getChildByName("inAppMenu"));
+    if (!menu) return nullptr;
+    return std::dynamic_pointer_cast<kit::Sprite>(menu->getChildByName("saving"));
+}
+
+void Scene::showSavingDialogue(kit::Event&) {
+    sound->playSound(kCameraClick);
+    const auto panel = savingPanel();
+    if (!panel) return;
+    // The panel takes presses on its area, so the buttons beneath cannot start a second save.
+    panel->setMouseChildren(false);
+    panel->setMouseEnabled(true);
+    panel->setVisible(true);
+    kit::Actuate::tween(panel, kFadeSeconds, {.alpha = 1})
+        ->ease(kit::Expo::easeOut)
+        ->onComplete([life = lifeToken(), this] {
+            if (!life.expired()) saveScene();
+        });
+}
+
+std::shared_ptr<kit::BitmapData> Scene::composePicture() const {
+    kit::Stage* s = stage() ? stage() : kit::Lib::stage();
+    const PictureSize size =
+        s ? pictureSize(s->stageWidth(), s->stageHeight())
+          : pictureSize(static_cast<int>(bandLeft_), static_cast<int>(bandHeight_));
+    auto picture = std::make_shared<kit::BitmapData>(size.width, size.height, true, kUncovered);
+    // Each layer in its own coordinates, which start at the visible band's left edge; the
+    // object layer lies at the scene's origin, so it is moved left by one band.
+    picture->draw(*backgroundContainer);
+    kit::Matrix objects;
+    objects.translate(-bandLeft_, 0);
+    picture->draw(*sceneContainer, &objects);
+    picture->draw(*f_backgroundContainer);
+    return picture;
+}
+
+void Scene::saveScene() {
+    const std::string name = pictureFileName(appSettings->appName, kit::Date::now().getTime());
+    const auto picture = composePicture();
+    if (!appSettings->isIos) {
+        lastSave = writePictureFile(name, *picture);
+        if (!lastSave->ok()) kit::trace("the picture was not saved: " + lastSave->error());
+    } else {
+        // Kept as the other platform's path does it: a copy of the picture, nothing more.
+        kit::BitmapData copy(picture->width(), picture->height());
+        copy.copyPixels(*picture, kit::Rectangle(0, 0, picture->width(), picture->height()),
+                        kit::Point(0, 0));
+    }
+    hideSavingDialogue();
+}
+
+void Scene::hideSavingDialogue() {
+    const auto panel = savingPanel();
+    if (!panel) return;
+    panel->setMouseChildren(false);
+    panel->setMouseEnabled(false);
+    kit::Actuate::tween(panel, kFadeSeconds, {.alpha = 0})
+        ->ease(kit::Expo::easeOut)
+        ->onComplete([life = lifeToken(), this] {
+            if (!life.expired()) setSavingInvisible();
+        });
+}
+
+void Scene::setSavingInvisible() {
+    if (const auto panel = savingPanel()) panel->setVisible(false);
+}
+
+}  // namespace wavelorn
