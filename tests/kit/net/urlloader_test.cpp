@@ -205,6 +205,39 @@ TEST_F(URLLoaderTest, SlowServerDoesNotHoldUpTheFrames) {
     EXPECT_TRUE(loader->loading());
 }
 
+// The transfer does not wait for frames: the request goes out while none runs.
+TEST_F(URLLoaderTest, TransferRunsBetweenFrames) {
+    server.route("/doc", Reply{.body = "ok"});
+    auto loader = kit::make<kit::URLLoader>();
+    Heard heard;
+    loader->load(kit::URLRequest(server.url("/doc")));
+    heard.listen(*loader);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (server.requests("/doc") == 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(server.requests("/doc"), 1);
+    EXPECT_FALSE(heard.any());
+    ASSERT_TRUE(framesUntil([&] { return heard.any(); }));
+    EXPECT_EQ(heard.completes, 1);
+}
+
+// A listener that tears the stage down drops the outcomes still due in the same frame.
+TEST_F(URLLoaderTest, ResetFromAListenerDropsTheOtherOutcomesOfItsFrame) {
+    auto first = kit::make<kit::URLLoader>();
+    auto second = kit::make<kit::URLLoader>();
+    first->load(kit::URLRequest("ftp://127.0.0.1/a"));
+    second->load(kit::URLRequest("ftp://127.0.0.1/b"));
+    int heard = 0;
+    first->addEventListener(kit::Event::IO_ERROR, [&](kit::Event&) {
+        ++heard;
+        kit::FrameLoop::instance().reset();
+    });
+    second->addEventListener(kit::Event::IO_ERROR, [&](kit::Event&) { ++heard; });
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(kit::net::transfersPending(), 0u);
+}
+
 TEST_F(URLLoaderTest, LoaderDroppedByItsCreatorStillReportsToItsListeners) {
     server.route("/doc", Reply{.body = "ok"});
     Heard heard;
