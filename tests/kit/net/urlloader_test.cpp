@@ -59,13 +59,16 @@ struct FailureCase {
     // Sets up the server and gives the address to load.
     std::function<std::string(nettest::LocalHttpServer&, int refusingPort)> prepare;
     const char* expectedText;  // part of the ioError text
+    // Only the stalling server needs a short limit; the others must not race a busy machine.
+    int totalTimeoutMs = 3000;
 };
 
 class URLLoaderFailure : public URLLoaderTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(URLLoaderFailure, RaisesOneIoErrorOnALaterFrameAndTracesIt) {
     nettest::RefusingPort refusing;
-    setLimit([](kit::DownloadLimits& l) { l.totalTimeoutMs = 400; });
+    const int timeoutMs = GetParam().totalTimeoutMs;
+    setLimit([timeoutMs](kit::DownloadLimits& l) { l.totalTimeoutMs = timeoutMs; });
     const std::string address = GetParam().prepare(server, refusing.port());
     auto loader = kit::make<kit::URLLoader>();
     Heard heard;
@@ -121,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                         s.route("/slow", Reply{.body = "late", .stallMs = 20'000});
                         return s.url("/slow");
                     },
-                    "timed out"},
+                    "timed out", 400},
         FailureCase{"OversizedAnnounced",
                     [](auto& s, int) {
                         s.route("/big", Reply{.body = repeated((1 << 20) + 1)});
