@@ -1,7 +1,8 @@
 // Saving the scene editor's picture: the whole save as the menu's save button runs it (the
 // picture composed from its layers, encoded at quality 100 with full-resolution colour and
-// written to a new file), beside the encoding alone of the same picture. The last line prints
-// what the save adds to the encoding.
+// written to a new file), beside the encoding alone of the same picture, and the composing and
+// the file write alone for the breakdown. The last lines print what the save adds to the
+// encoding.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "foundation/Assets.h"
 #include "foundation/Catalog.h"
 #include "kit/base/Date.h"
+#include "kit/io/FileOutput.h"
 #include "kit/io/JpegWriter.h"
 #include "kit/io/MediaFolder.h"
 #include "kit/stage/InputRouter.h"
@@ -121,6 +123,30 @@ void EncodeOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(EncodeOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ComputeStatistics("min", fastest);
+
+// The file write alone (temporary file, flush to the disk, rename), for the breakdown.
+void WriteOnly(benchmark::State& state) {
+    SavingScene saving;
+    const auto picture = saving.scene->composePicture();
+    const std::vector<uint8_t> pixels = picture->getPixels(kit::Rectangle(0, 0, kWidth, kHeight));
+    const auto jpeg = kit::io::encodeJpeg({kWidth, kHeight, 100.0, pixels});
+    const std::string path = (saving.folder / "written.jpg").string();
+    for (auto _ : state) {
+        const auto written = kit::io::writeNewFile(path, jpeg.value());
+        state.PauseTiming();
+        if (!written) {
+            state.SkipWithError(written.error().c_str());
+            break;
+        }
+        std::filesystem::remove(path);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(WriteOnly)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(5)

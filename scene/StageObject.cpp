@@ -1,13 +1,11 @@
 #include "scene/StageObject.h"
 
 #include <algorithm>
-#include <any>
 #include <cmath>
 #include <exception>
 #include <utility>
 
 #include "foundation/AppEventTypes.h"
-#include "foundation/ApplicationMain.h"
 #include "foundation/Assets.h"
 #include "foundation/Corvane_Event.h"
 #include "kit/base/Gc.h"
@@ -15,7 +13,7 @@
 #include "kit/base/Trace.h"
 #include "kit/display/Stage.h"
 #include "kit/stage/Lib.h"
-#include "spritesheet/SpriteLoq.h"
+#include "spritesheet/SheetAsset.h"
 
 namespace wavelorn {
 
@@ -100,15 +98,11 @@ std::shared_ptr<SpriteSheet> StageObject::readSheet() {
     const std::string& path = config.readSpriteSheetPath();
     std::shared_ptr<SpriteSheet> sheet;
     if (!sheetUnreadable_) {
-        std::any text = ApplicationMain::getAsset(path);
-        if (const auto* description = std::any_cast<std::string>(&text)) {
-            try {
-                sheet = SpriteLoq::parse(*description, kSheetFolder);
-            } catch (const std::exception& e) {
-                kit::trace("\"" + path + "\" cannot be read, the object stays still: " + e.what());
-            }
-        } else {
-            kit::trace("\"" + path + "\" cannot be found, the object stays still");
+        try {
+            sheet = parseSheetAsset(path, kSheetFolder);
+        } catch (const std::exception& e) {
+            // The message names the description and what is wrong with it.
+            kit::trace("The object stays still: " + std::string(e.what()));
         }
     }
     if (!sheet) {

@@ -120,10 +120,11 @@ void AnimatedSprite::update(int deltaTime) {
     if (timeless) {
         currentFrameIndex = 0;
     } else {
-        currentFrameIndex = toIntClamped(std::floor((n - 1) * ratio + 0.5));
-        if (playCount > 0 && currentBehavior->bounce) {
-            currentFrameIndex = (n - 1) - currentFrameIndex;
-        }
+        // In floating point, and held to the int range only at the end: a step far back in time
+        // gives an index far below 0, which the backward pass would mirror past the int range.
+        double index = std::floor((n - 1) * ratio + 0.5);
+        if (playCount > 0 && currentBehavior->bounce) index = (n - 1) - index;
+        currentFrameIndex = toIntClamped(index);
     }
 
     drawFrame(animComplete ? 0 : currentFrameIndex);

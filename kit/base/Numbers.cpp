@@ -46,9 +46,9 @@ std::optional<int> parseInt(std::string_view text) {
     std::uint64_t magnitude = 0;
     bool anyDigit = false;
     if (hex) {
-        // The "0" before the x is a digit read, so "0x" alone is 0.
-        anyDigit = true;
+        // The prefix is no digit: "0x" with nothing readable after it is no number.
         for (i += 2; i < text.size() && hexValue(text[i]) >= 0; ++i) {
+            anyDigit = true;
             magnitude = std::min(kMagnitudeCap,
                                  magnitude * 16 + static_cast<std::uint64_t>(hexValue(text[i])));
         }

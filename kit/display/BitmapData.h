@@ -23,10 +23,15 @@ inline constexpr int BLUE = 4;
 inline constexpr int ALPHA = 8;
 }  // namespace BitmapDataChannel
 
-// Limits for images that come from outside (downloads).
+namespace image {
+class Decoded;
+}
+
+// Limits for images that come from outside: downloads, and files read from disk.
 struct ImageLimits {
     int maxWidth = 4096;
     int maxHeight = 4096;
+    size_t maxBytes = size_t{8} << 20;  // of the encoded file
 };
 
 // Pixels, stored premultiplied in a cairo image surface. Shared by every Bitmap that shows
@@ -41,11 +46,15 @@ class BitmapData : public Object {
     BitmapData& operator=(const BitmapData&) = delete;
 
     // Decodes a PNG or JPEG file (format found from the content). Null, with one trace line,
-    // when the file is missing or cannot be decoded.
-    static std::shared_ptr<BitmapData> load(const std::string& path);
+    // when the file is missing, is no regular file (a pipe or a device is never read), exceeds
+    // the limits or cannot be decoded.
+    static std::shared_ptr<BitmapData> load(const std::string& path,
+                                            const ImageLimits& limits = {});
     // Decodes a PNG or JPEG held in memory; null when it cannot, or when it exceeds the limits.
     static std::shared_ptr<BitmapData> decode(const uint8_t* data, size_t size,
                                               const ImageLimits& limits = {});
+    // Takes over pixels decoded elsewhere (on a worker thread); null when there are none.
+    static std::shared_ptr<BitmapData> adopt(image::Decoded&& decoded);
 
     int width() const;   // 0 without pixels
     int height() const;  // 0 without pixels
@@ -56,8 +65,12 @@ class BitmapData : public Object {
     void dispose();
 
     // Renders a display subtree on top of the existing pixels. The source's own transform
-    // (position, scale, alpha, colour transform) is ignored; only `matrix` applies.
+    // (position, scale, alpha, colour transform) is ignored; only `matrix` applies. The
+    // painting is the renderer's, which the kit connects when it starts (a stage created, or
+    // kit::startKit); before that, draw throws kit::Error.
     void draw(const DisplayObject& source, const Matrix* matrix = nullptr);
+    using Painter = void (*)(BitmapData& target, const DisplayObject& source, const Matrix* matrix);
+    static void connectPainter(Painter painter);
     // Without merging, the source pixels, alpha included, replace the destination's.
     void copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                     const BitmapData* alphaBitmap = nullptr, const Point* alphaPoint = nullptr,
@@ -76,6 +89,8 @@ class BitmapData : public Object {
     cairo_surface_t* surface() const { return surface_; }
     uint64_t version() const { return version_; }
     void markChanged();
+    // The latest version handed out to any bitmap: while it stays put, no pixels changed.
+    static uint64_t latestVersion();
 
     // Derived pixels the renderer keeps per bitmap (mirrored copy, silhouette); dropped
     // whenever the pixels change or are disposed.

@@ -1,8 +1,10 @@
 #include "kit/io/FileOutput.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -15,8 +17,10 @@ namespace {
 
 using Outcome = Result<std::string>;
 
-// Names tried before a free-name write gives up.
-constexpr int kMaxNumberedNames = 9999;
+// The highest number a free-name write tries before it gives up.
+constexpr int kMaxNumber = 1 << 30;
+// The longest file name when the folder does not say.
+constexpr std::size_t kDefaultNameMax = 255;
 
 std::string reason(int error) {
     return std::strerror(error);
@@ -34,18 +38,36 @@ std::string fileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The longest file name the folder takes.
+std::size_t nameMaxOf(const std::string& folder) {
+    const long max = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return max > 0 ? static_cast<std::size_t>(max) : kDefaultNameMax;
+}
+
+// The first `length` bytes of `text`, fewer when that would split a UTF-8 character.
+std::string cutAt(const std::string& text, std::size_t length) {
+    if (length >= text.size()) return text;
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+    return text.substr(0, length);
+}
+
 // A temporary file beside the target, created exclusively so no other writer can share it.
 struct TempFile {
     std::string path;
     int fd = -1;
 };
 
+// The temporary name is a short hidden tag and as much of the final name as fits without
+// making it longer than the final name (or the tag): whatever name is legal, so is its
+// temporary one.
 int createTempFile(const std::string& target, TempFile& temp) {
     static std::atomic<unsigned> counter{0};
-    const std::string prefix =
-        folderOf(target) + "/." + fileNameOf(target) + ".tmp-" + std::to_string(::getpid()) + "-";
+    const std::string name = fileNameOf(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp.path = prefix + std::to_string(counter++);
+        const std::string tag =
+            ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "~";
+        const std::string tempName = cutAt(tag + name, std::max(name.size(), tag.size()));
+        temp.path = folderOf(target) + "/" + tempName;
         temp.fd = ::open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (temp.fd >= 0) return 0;
         if (errno != EEXIST) return errno;
@@ -65,10 +87,56 @@ int writeAll(int fd, std::span<const std::uint8_t> bytes) {
     return 0;
 }
 
-// Writes the temporary file once, then offers it names from `nameFor(1)`, `nameFor(2)` ...
-// until one is free or `maxNames` are taken.
+// `path` with "-<number>" before the extension of its file name; when that name would be longer
+// than `nameMax`, the part before the extension gives up its end to the number.
+std::string numberedName(const std::string& path, int number, std::size_t nameMax) {
+    const auto slash = path.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    auto dot = path.rfind('.');
+    // A leading dot starts a hidden name, not an extension.
+    if (dot == std::string::npos || dot <= nameStart) dot = path.size();
+    const std::string suffix = "-" + std::to_string(number) + path.substr(dot);
+    std::string stem = path.substr(nameStart, dot - nameStart);
+    if (nameMax != std::string::npos && stem.size() + suffix.size() > nameMax &&
+        suffix.size() < nameMax) {
+        stem = cutAt(stem, nameMax - suffix.size());
+    }
+    return path.substr(0, nameStart) + stem + suffix;
+}
+
+bool taken(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// A number from `from` on whose name is free: `from` itself when free, else found by leaps of
+// growing length and then halving the last leap, so a run of k taken names costs about
+// 2 log2(k) look-ups. After a run without gaps this is the first free number. 0 when every
+// number up to kMaxNumber looks taken.
+int freeNumberFrom(int from, const std::function<std::string(int)>& nameFor) {
+    if (!taken(nameFor(from))) return from;
+    int below = from;  // taken
+    int step = 1;
+    while (true) {
+        if (step > kMaxNumber - from) return 0;
+        const int probe = from + step;
+        if (!taken(nameFor(probe))) {
+            int above = probe;  // free
+            while (above - below > 1) {
+                const int middle = below + (above - below) / 2;
+                (taken(nameFor(middle)) ? below : above) = middle;
+            }
+            return above;
+        }
+        below = probe;
+        step *= 2;
+    }
+}
+
+// Writes the temporary file once, then gives it the name of a free number from 1 on (only 1
+// when `maxNumber` is 1); a name taken meanwhile sends the search on from the next number.
 Outcome writeAndCommit(const std::string& path, std::span<const std::uint8_t> bytes,
-                       const std::function<std::string(int)>& nameFor, int maxNames) {
+                       const std::function<std::string(int)>& nameFor, int maxNumber) {
     if (fileNameOf(path).empty())
         return Outcome::failure("cannot write \"" + path + "\": no file name");
 
@@ -89,13 +157,17 @@ Outcome writeAndCommit(const std::string& path, std::span<const std::uint8_t> by
     temp.fd = -1;
     if (closed != 0 && errno != EINTR) return abandon(errno);
 
-    for (int number = 1; number <= maxNames; ++number) {
+    int number = 1;
+    while (number > 0 && number <= maxNumber) {
+        if (maxNumber > 1) number = freeNumberFrom(number, nameFor);
+        if (number == 0) break;
         const std::string target = nameFor(number);
         const int error = renameWithoutReplacing(temp.path, target);
         // The folder is not flushed: after a power cut the new name may be missing, but never
         // points at a partial file.
         if (error == 0) return Outcome::success(target);
         if (error != EEXIST) return abandon(error);
+        ++number;
     }
     ::unlink(temp.path.c_str());
     return Outcome::failure("cannot write \"" + path + "\": " + reason(EEXIST));
@@ -109,19 +181,15 @@ Outcome writeNewFile(const std::string& path, std::span<const std::uint8_t> byte
 }
 
 Outcome writeNewFileWithFreeName(const std::string& path, std::span<const std::uint8_t> bytes) {
+    const std::size_t nameMax = nameMaxOf(folderOf(path));
     return writeAndCommit(
         path, bytes,
-        [&](int number) { return number == 1 ? path : numberedFileName(path, number); },
-        kMaxNumberedNames);
+        [&](int number) { return number == 1 ? path : numberedName(path, number, nameMax); },
+        kMaxNumber);
 }
 
 std::string numberedFileName(const std::string& path, int number) {
-    const auto slash = path.rfind('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    auto dot = path.rfind('.');
-    // A leading dot starts a hidden name, not an extension.
-    if (dot == std::string::npos || dot <= nameStart) dot = path.size();
-    return path.substr(0, dot) + "-" + std::to_string(number) + path.substr(dot);
+    return numberedName(path, number, std::string::npos);
 }
 
 }  // namespace kit::io

@@ -13,9 +13,12 @@ namespace kit::io {
 // replaced: a taken name is a failure. On success the value is the path written.
 Result<std::string> writeNewFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
-// As writeNewFile, but a taken name is not a failure: the bytes go to the first free name of
-// `path`, `path` itself, then "-2", "-3" ... added before the extension ("a.jpg", "a-2.jpg").
-// The value is the path actually written.
+// As writeNewFile, but a taken name is not a failure: the bytes go to a free name of `path`,
+// `path` itself, else a number added before the extension ("a.jpg", "a-2.jpg", "a-3.jpg" ...):
+// the next number after the taken ones, found in a few look-ups however many there are (after
+// a run with gaps, a free number within the run may be taken instead). When the numbered name
+// would be longer than the folder allows, the name before the extension is shortened to make
+// room for the number. The value is the path actually written.
 Result<std::string> writeNewFileWithFreeName(const std::string& path,
                                              std::span<const std::uint8_t> bytes);
 

@@ -9,7 +9,6 @@
 
 #include "kit/base/Trace.h"
 #include "kit/media/MixerLibrary.h"
-#include "kit/stage/FrameLoop.h"
 
 namespace kit::mixer {
 namespace {
@@ -83,18 +82,7 @@ AudioData::~AudioData() {
     if (music) mix->FreeMusic(music);
 }
 
-// The frame loop gives finished audio back once per frame, and a torn-down stage closes the
-// device.
-void hookIntoFrameLoop() {
-    static bool hooked = false;
-    if (hooked) return;
-    hooked = true;
-    kit::FrameLoop::instance().addStep(kit::FramePhase::Sound, [](int64_t) { poll(); });
-    kit::FrameLoop::instance().addResetHook([] { shutdown(); });
-}
-
 bool ensureOpen() {
-    hookIntoFrameLoop();
     State& s = state();
     if (s.device != Device::Closed) return s.device == Device::Open;
     mix = mixerLibrary();
@@ -246,6 +234,10 @@ void poll() {
     if (somethingEnded.load(std::memory_order_relaxed) && somethingEnded.exchange(false)) {
         releaseFinished();
     }
+}
+
+kit::FrameStep frameStep() {
+    return {"sound", [](int64_t) { poll(); }, [] { shutdown(); }};
 }
 
 void shutdown() {

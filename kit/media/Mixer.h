@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "kit/base/FrameLoop.h"
 #include "kit/media/Playback.h"
 
 struct Mix_Chunk;
@@ -43,7 +44,13 @@ Playback playMusic(std::shared_ptr<const AudioData> music, int plays, double sta
 bool isPlaying(const Playback& playback);
 void stop(const Playback& playback);
 
+// Gives back the audio of playbacks that have ended.
 void poll();
+// Stops everything and closes the device; the next use opens it again.
 void shutdown();
+
+// The sound's share of every frame: finished audio is given back; a reset (a stage torn down)
+// closes the device.
+kit::FrameStep frameStep();
 
 }  // namespace kit::mixer

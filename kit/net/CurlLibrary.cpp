@@ -43,6 +43,8 @@ const CurlLibrary* open() {
                     resolve(handle, "curl_multi_remove_handle", lib.multi_remove_handle, missing) &&
                     resolve(handle, "curl_multi_perform", lib.multi_perform, missing) &&
                     resolve(handle, "curl_multi_info_read", lib.multi_info_read, missing) &&
+                    resolve(handle, "curl_multi_poll", lib.multi_poll, missing) &&
+                    resolve(handle, "curl_multi_wakeup", lib.multi_wakeup, missing) &&
                     resolve(handle, "curl_url", lib.url, missing) &&
                     resolve(handle, "curl_url_cleanup", lib.url_cleanup, missing) &&
                     resolve(handle, "curl_url_set", lib.url_set, missing) &&

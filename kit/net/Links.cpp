@@ -1,13 +1,12 @@
 #include "kit/net/Links.h"
 
-#include <SDL2/SDL_misc.h>
-
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "kit/base/Error.h"
 #include "kit/base/Trace.h"
+#include "kit/net/DesktopOpener.h"
 
 namespace kit {
 namespace {
@@ -21,9 +20,13 @@ UrlOpener& testOpener() {
     return opener;
 }
 
-bool openOnDesktop(const std::string& url) {
-    if (testOpener()) return testOpener()(url);
-    return SDL_OpenURL(url.c_str()) == 0;
+// Why the desktop did not take the link; nothing when it did.
+std::optional<std::string> openOnDesktop(const std::string& url) {
+    if (testOpener()) {
+        if (testOpener()(url)) return std::nullopt;
+        return "the desktop could not open it";
+    }
+    return net::startDesktopOpener(url);
 }
 
 // For trace lines: outside text shown without its control bytes, and not too long.
@@ -101,8 +104,7 @@ std::optional<std::string> refusal(std::string_view url) {
 // Opens the link if it is allowed. Returns the reason when it is not opened.
 std::optional<std::string> openLink(const std::string& url) {
     if (auto reason = refusal(url)) return "refused, " + *reason;
-    if (!openOnDesktop(url)) return "the desktop could not open it";
-    return std::nullopt;
+    return openOnDesktop(url);
 }
 
 // One code point from UTF-8 text at i, which moves past it; nothing (and i past one byte) when

@@ -4,9 +4,11 @@
 
 namespace kit {
 
-// Opens a web page through the desktop's URL opener (never a shell). Only well-formed http and
-// https addresses are accepted, the scheme in any case. Throws kit::Error, after one trace
-// line, when the address is refused or the opener fails.
+// Opens a web page through the desktop's URL opener (never a shell, see DesktopOpener.h). Only
+// well-formed http and https addresses are accepted, the scheme in any case. Throws kit::Error,
+// after one trace line, when the address is refused or the opener cannot be started. The call
+// does not wait for the opener; one that starts and then fails writes one trace line when it
+// ends (collected by the frame loop).
 void openWebLink(const std::string& url);
 
 // The platform service bridge. Of the application manager's services the desktop offers only

@@ -8,10 +8,12 @@
 
 #include "kit/base/Clock.h"
 #include "kit/base/Error.h"
+#include "kit/base/FrameLoop.h"
+#include "kit/net/Links.h"
 #include "kit/render/FrameComposer.h"
-#include "kit/stage/FrameLoop.h"
 #include "kit/stage/FrameTrace.h"
 #include "kit/stage/InputRouter.h"
+#include "kit/stage/KitStartup.h"
 #include "kit/stage/Multitouch.h"
 #include "kit/stage/Window.h"
 
@@ -43,6 +45,7 @@ PackageInfo& packageInfo() {
 }
 
 void buildStage(int width, int height, double frameRate, uint32_t color) {
+    startKit();
     Runtime& r = rt();
     r.frameRate = frameRate > 0 ? frameRate : 30;
     r.stage = std::make_shared<Stage>(width, height);
@@ -91,7 +94,7 @@ void Lib::create(std::function<void()> onLoaded, int width, int height, double f
         if (!window.pumpEvents(*r.input)) break;
         FrameLoop::instance().runFrame();
         if (window.needsFullPresent()) r.composer->invalidateAll();
-        auto damage = r.composer->compose(*r.stage);
+        const auto& damage = r.composer->compose(*r.stage);
         if (window.present(reinterpret_cast<const uint32_t*>(r.composer->pixels()),
                            r.composer->width(), r.composer->height(), r.composer->stride(),
                            damage) &&
@@ -133,6 +136,10 @@ InputRouter& Lib::input() {
 
 int Lib::getTimer() {
     return int(Clock::nowMs());
+}
+
+void Lib::getURL(const std::string& url, const std::string& /*target*/) {
+    openWebLink(url);
 }
 
 void Lib::createHeadless(int width, int height, double frameRate) {

@@ -44,8 +44,9 @@ class Lib {
     // Milliseconds since the process started.
     static int getTimer();
 
-    // Opens a web page with the desktop's URL opener (http and https only); a refused or
-    // failed opening throws kit::Error. `target` is accepted for compatibility.
+    // Opens a web page with the desktop's URL opener (http and https only) as openWebLink
+    // does: a refused address or an opener that cannot be started throws kit::Error, and the
+    // call does not wait for the opener. `target` is accepted for compatibility.
     static void getURL(const std::string& url, const std::string& target = "");
 
     // A stage without a window, for tests: virtual clock at 0, frames run by `step`.

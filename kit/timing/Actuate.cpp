@@ -5,7 +5,6 @@
 
 #include "kit/base/Clock.h"
 #include "kit/base/Trace.h"
-#include "kit/stage/FrameLoop.h"
 
 namespace kit {
 
@@ -18,10 +17,7 @@ class TweenQueue {
         return queue;
     }
 
-    void add(std::shared_ptr<Tween> tween) {
-        hookIntoFrameLoop();
-        tweens_.push_back(std::move(tween));
-    }
+    void add(std::shared_ptr<Tween> tween) { tweens_.push_back(std::move(tween)); }
 
     // Takes the given properties away from the target's running tweens.
     void overwrite(const Tween& incoming) {
@@ -78,16 +74,7 @@ class TweenQueue {
     }
 
   private:
-    void hookIntoFrameLoop() {
-        if (hooked_) return;
-        hooked_ = true;
-        auto& loop = FrameLoop::instance();
-        loop.addStep(FramePhase::Tweens, [this](int64_t now) { step(now); });
-        loop.addResetHook([this] { stopAll(); });
-    }
-
     std::vector<std::shared_ptr<Tween>> tweens_;
-    bool hooked_ = false;
 };
 
 std::shared_ptr<Tween> Actuate::tween(std::shared_ptr<DisplayObject> target, double seconds,
@@ -114,6 +101,11 @@ void Actuate::resumeAll() {
 }
 void Actuate::stopAll() {
     TweenQueue::instance().stopAll();
+}
+
+FrameStep tweenFrameStep() {
+    return {"tweens", [](int64_t now) { TweenQueue::instance().step(now); },
+            [] { Actuate::stopAll(); }};
 }
 
 }  // namespace kit

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "kit/base/FrameLoop.h"
 #include "kit/timing/Ease.h"
 #include "kit/timing/Tween.h"
 
@@ -26,5 +27,8 @@ class Actuate {
     // Drops every tween without completing it (a stage being torn down).
     static void stopAll();
 };
+
+// The tweens' share of every frame: running tweens step; a reset drops them all.
+FrameStep tweenFrameStep();
 
 }  // namespace kit

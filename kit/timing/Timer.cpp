@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "kit/base/Clock.h"
-#include "kit/stage/FrameLoop.h"
 
 namespace kit {
 
@@ -24,10 +23,7 @@ class TimerQueue {
 
     ~TimerQueue() { queueGone = true; }
 
-    void add(std::shared_ptr<Timer> timer) {
-        hookIntoFrameLoop();
-        timers_.push_back(std::move(timer));
-    }
+    void add(std::shared_ptr<Timer> timer) { timers_.push_back(std::move(timer)); }
 
     void remove(const Timer* timer) {
         std::erase_if(timers_, [timer](const auto& t) { return t.get() == timer; });
@@ -55,16 +51,7 @@ class TimerQueue {
     }
 
   private:
-    void hookIntoFrameLoop() {
-        if (hooked_) return;
-        hooked_ = true;
-        auto& loop = FrameLoop::instance();
-        loop.addStep(FramePhase::Timers, [this](int64_t now) { poll(now); });
-        loop.addResetHook([this] { stopAll(); });
-    }
-
     std::vector<std::shared_ptr<Timer>> timers_;
-    bool hooked_ = false;
 };
 
 std::shared_ptr<Timer> Timer::create(int ms) {
@@ -83,6 +70,11 @@ void Timer::stop() {
 
 void Timer::stopAll() {
     if (!queueGone) TimerQueue::instance().stopAll();
+}
+
+FrameStep timerFrameStep() {
+    return {"timers", [](int64_t now) { TimerQueue::instance().poll(now); },
+            [] { Timer::stopAll(); }};
 }
 
 }  // namespace kit

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "kit/base/FrameLoop.h"
+
 namespace kit {
 
 // A repeating timer with a callback slot. It is polled on the main thread by the frame loop, so
@@ -42,5 +44,8 @@ class Timer {
     int64_t dueMs_;
     bool running_ = true;
 };
+
+// The timers' share of every frame: due timers run; a reset stops them all.
+FrameStep timerFrameStep();
 
 }  // namespace kit

@@ -146,20 +146,48 @@ TEST(ApplicationMainClassInfo, KnowsExactlyMainAndGetAsset) {
     EXPECT_FALSE(info.factory);
 }
 
+// What the window the kit opened says of itself.
+struct SeenWindow {
+    std::string title;
+    Uint32 flags = 0;
+    int width = 0, height = 0;
+    int screenWidth = -1, screenHeight = -1;
+};
+
+SeenWindow seeTheOneWindow() {
+    SeenWindow seen;
+    SDL_Window* window = nullptr;
+    // Ids count up with every window the process has opened; the kit has one open.
+    for (Uint32 id = 1; id < 256 && !window; ++id) window = SDL_GetWindowFromID(id);
+    if (!window) return seen;
+    seen.title = SDL_GetWindowTitle(window);
+    seen.flags = SDL_GetWindowFlags(window);
+    SDL_GetWindowSize(window, &seen.width, &seen.height);
+    SDL_DisplayMode screen{};
+    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window), &screen) == 0) {
+        seen.screenWidth = screen.w;
+        seen.screenHeight = screen.h;
+    }
+    return seen;
+}
+
 // The whole start-up on a window of the dummy video driver: the main class closes the window
 // from its start, so the kit's loop ends after one frame.
 TEST(ApplicationMainRun, OpensTheWindowAndStartsTheMainClassOnItsStage) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    unsetenv("KIT_WINDOWED");
     ClassRegistry::clear();
     double frameRate = 0;
     std::uint32_t color = 0;
     int calls = 0;
+    SeenWindow window;
     ClassRegistry::ClassInfo cls;
     cls.name = "Wavelorn";
     cls.statics.emplace_back("main", [&](const ClassRegistry::Args&) {
         ++calls;
         frameRate = kit::Lib::stage()->frameRate();
         color = kit::Lib::stage()->color();
+        window = seeTheOneWindow();
         kit::Lib::current()->addChild(kit::make<kit::Sprite>());
         SDL_Event quit{};
         quit.type = SDL_QUIT;
@@ -173,6 +201,14 @@ TEST(ApplicationMainRun, OpensTheWindowAndStartsTheMainClassOnItsStage) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(frameRate, 30.0);
     EXPECT_EQ(color, 0xFFFFFFu);
+    // The request of no size, full screen and resizable, as the window took it: it covers the
+    // whole screen.
+    EXPECT_EQ(window.title, "Pictaro Wavelorn");
+    EXPECT_EQ(window.flags & SDL_WINDOW_FULLSCREEN_DESKTOP, Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP));
+    EXPECT_NE(window.flags & SDL_WINDOW_RESIZABLE, 0u);
+    EXPECT_EQ(window.width, window.screenWidth);
+    EXPECT_EQ(window.height, window.screenHeight);
+    EXPECT_GT(window.width, 0);
     EXPECT_EQ(kit::Lib::package().company, "Corvane");
     EXPECT_EQ(kit::Lib::package().file, "MyApplication");
     EXPECT_EQ(kit::Lib::package().packageId, "com.corvane.pictaro.wavelorn");

@@ -27,11 +27,11 @@ class AppFlow : public AppFixture, public ::testing::WithParamInterface<bool> {
         AppFixture::SetUp();
     }
 
-    // The stage listeners of the scene while it is shown: its finger tracking in touch mode
-    // and the stage's resize.
+    // The stage listeners of the scene while it is shown: its pointer tracking (fingers, or
+    // the mouse's moves and releases) and the stage's resize.
     std::vector<std::string> sceneStageListeners() const {
         if (touch) return {"touchBegin", "resize"};
-        return {"resize"};
+        return {"mouseMove", "mouseUp", "resize"};
     }
 
     // The home screen is up, built without entrance, the home music playing.

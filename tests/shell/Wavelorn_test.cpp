@@ -17,9 +17,9 @@
 #include "foundation/Corvane_Event.h"
 #include "foundation/GraphicManager.h"
 #include "kit/base/Clock.h"
+#include "kit/base/FrameLoop.h"
 #include "kit/display/Stage.h"
 #include "kit/render/FrameComposer.h"
-#include "kit/stage/FrameLoop.h"
 #include "kit/stage/Lib.h"
 
 namespace {

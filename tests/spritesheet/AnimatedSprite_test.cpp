@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "SheetFixtures.h"
 #include "foundation/AppSettings.h"
@@ -524,6 +525,20 @@ TEST_F(AnimatedSpriteTest, ExtremeTimesDoNotBreakTheAnimation) {
     counted.update(INT32_MAX);
     EXPECT_EQ(shownFrame(counted), 0);
     EXPECT_FALSE(counted.animComplete);
+
+    // A pass of 1 ms puts a large step back far outside the int range once it is turned into
+    // a frame index; on the backward pass the index is then mirrored.
+    const auto quick = sheettest::parseSheet(description(behaviorElement("quick", "-1", "10000")));
+    for (int backStep : {-INT32_MAX, INT32_MIN}) {
+        AnimatedSprite bouncing(quick);
+        bouncing.showBehavior("quick");
+        bouncing.update(1);  // the forward pass ends
+        bouncing.update(backStep);
+        EXPECT_GE(shownFrame(bouncing), 0);
+        EXPECT_FALSE(bouncing.animComplete);
+        bouncing.update(INT32_MAX);
+        EXPECT_GE(shownFrame(bouncing), 0);
+    }
 }
 
 }  // namespace

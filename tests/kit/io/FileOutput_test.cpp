@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -64,6 +65,65 @@ TEST(FileOutput, FreeNameTakesTheNameItselfWhenFree) {
     const auto result = writeNewFileWithFreeName(folder / "a.jpg", bytesOf("x"));
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result.value(), folder / "a.jpg");
+}
+
+// The longest legal name saves, and so does the next picture under it: the numbered name gives
+// up the end of the stem rather than grow past the limit, without splitting a character.
+TEST(FileOutput, TheLongestLegalNameSavesTwice) {
+    TempFolder folder;
+    const long nameMax = ::pathconf(folder.path().c_str(), _PC_NAME_MAX);
+    ASSERT_GT(nameMax, 16);
+    const std::string stem(static_cast<size_t>(nameMax) - 6, 'p');
+    const std::string longest = stem + "\xC3\xA9.jpg";  // ends in a two-byte character
+    ASSERT_EQ(longest.size(), static_cast<size_t>(nameMax));
+
+    const auto first = writeNewFileWithFreeName(folder / longest, bytesOf("first"));
+    const auto second = writeNewFileWithFreeName(folder / longest, bytesOf("second"));
+    ASSERT_TRUE(first.ok()) << first.error();
+    ASSERT_TRUE(second.ok()) << second.error();
+    EXPECT_EQ(first.value(), folder / longest);
+    EXPECT_EQ(second.value(), folder / (stem + "-2.jpg"));
+    EXPECT_EQ(readWholeFile(second.value()), "second");
+    EXPECT_EQ(folder.names().size(), 2u);
+}
+
+// Taken names are found by leaps, so a long run of them costs a few look-ups; what comes out is
+// always a name that was free, the next number after a run without gaps.
+TEST(FileOutput, FreeNamesAfterRunsOfTakenOnes) {
+    struct Case {
+        std::vector<int> taken;  // 1 is the name itself
+        std::string expected;    // empty: any name that was free
+    } cases[] = {
+        {{1}, "a-2.jpg"},
+        {{1, 2, 3, 4, 5, 6, 7, 8}, "a-9.jpg"},
+        {{2, 3}, "a.jpg"},
+        {{1, 2, 3, 5, 6, 7, 8, 9, 10}, ""},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        std::vector<std::string> before;
+        for (int n : c.taken) {
+            const std::string name = n == 1 ? "a.jpg" : numberedFileName("a.jpg", n);
+            writeWholeFile(folder / name, "old");
+            before.push_back(name);
+        }
+        const auto result = writeNewFileWithFreeName(folder / "a.jpg", bytesOf("new"));
+        ASSERT_TRUE(result.ok()) << result.error();
+        const std::string name = result.value().substr(folder.path().string().size() + 1);
+        if (!c.expected.empty()) {
+            EXPECT_EQ(name, c.expected);
+        }
+        EXPECT_EQ(std::count(before.begin(), before.end(), name), 0) << name;
+        EXPECT_EQ(readWholeFile(result.value()), "new");
+        for (const auto& old : before) EXPECT_EQ(readWholeFile(folder / old), "old") << old;
+    }
+    // A long run: far more names than any folder of pictures holds in one second.
+    TempFolder folder;
+    writeWholeFile(folder / "a.jpg", "old");
+    for (int n = 2; n <= 300; ++n) writeWholeFile(folder / numberedFileName("a.jpg", n), "old");
+    const auto result = writeNewFileWithFreeName(folder / "a.jpg", bytesOf("new"));
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result.value(), folder / "a-301.jpg");
 }
 
 TEST(FileOutput, NumberedNames) {

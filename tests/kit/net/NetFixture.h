@@ -10,10 +10,11 @@
 
 #include "LocalHttpServer.h"
 #include "kit/base/Clock.h"
+#include "kit/base/FrameLoop.h"
 #include "kit/base/Trace.h"
 #include "kit/net/DownloadLimits.h"
 #include "kit/net/Transfers.h"
-#include "kit/stage/FrameLoop.h"
+#include "kit/stage/KitStartup.h"
 
 namespace nettest {
 
@@ -22,6 +23,7 @@ namespace nettest {
 class NetFixture : public ::testing::Test {
   protected:
     void SetUp() override {
+        kit::startKit();
         kit::Clock::useReal();
         // Loopback traffic must not be sent to a proxy from the environment.
         for (const char* name :

@@ -5,7 +5,9 @@
 #include <limits>
 
 #include "SceneHelpers.h"
+#include "kit/base/Error.h"
 #include "kit/display/BitmapData.h"
+#include "kit/stage/KitStartup.h"
 #include "support/BitmapPixels.h"
 
 using namespace kit;
@@ -22,9 +24,24 @@ std::vector<uint32_t> row(const BitmapData& data, int y) {
     return out;
 }
 
+// Drawing takes the renderer, which the kit connects when it starts.
+class Draw : public ::testing::Test {
+  protected:
+    void SetUp() override { kit::startKit(); }
+};
+
 }  // namespace
 
-TEST(Draw, NearestShowsWholeSourcePixelsAndSmoothingBlends) {
+TEST(DrawBeforeStart, ThrowsInsteadOfDrawingNothing) {
+    BitmapData::connectPainter(nullptr);
+    BitmapData target(1, 1);
+    EXPECT_THROW(target.draw(*scene::group(scene::rect(0, 0, 1, 1, 0xFF0000))), kit::Error);
+    kit::startKit();
+    target.draw(*scene::group(scene::rect(0, 0, 1, 1, 0xFF0000)));
+    EXPECT_EQ(target.getPixel32(0, 0), 0xFFFF0000u);
+}
+
+TEST_F(Draw, NearestShowsWholeSourcePixelsAndSmoothingBlends) {
     auto source = pixels::bitmap(2, 1, {kBlack, kWhite});
     auto shown = scene::bitmap(source);
     shown->setScaleX(4);
@@ -42,7 +59,7 @@ TEST(Draw, NearestShowsWholeSourcePixelsAndSmoothingBlends) {
     EXPECT_TRUE(pixels::near(smooth.getPixel32(4, 0), 0xFF9F9F9F, 3));
 }
 
-TEST(Draw, AlphaMultipliesDownTheTree) {
+TEST_F(Draw, AlphaMultipliesDownTheTree) {
     auto inner = scene::group(scene::rect(0, 0, 1, 1, 0xFF0000));
     inner->setAlpha(0.5);
     auto outer = scene::group(inner);
@@ -53,7 +70,7 @@ TEST(Draw, AlphaMultipliesDownTheTree) {
     EXPECT_TRUE(pixels::near(target.getPixel32(0, 0), 0xFFFFBFBF, 1));
 }
 
-TEST(Draw, ShadowColourTransformGivesABlackSilhouetteAtItsAlpha) {
+TEST_F(Draw, ShadowColourTransformGivesABlackSilhouetteAtItsAlpha) {
     auto image = pixels::bitmap(2, 1, {kRed, 0x8000FF00});
     auto shadow = scene::bitmap(image);
     shadow->setColorTransform(ColorTransform(0, 0, 0, 0.4));
@@ -69,7 +86,7 @@ TEST(Draw, ShadowColourTransformGivesABlackSilhouetteAtItsAlpha) {
     EXPECT_TRUE(pixels::near(again.getPixel32(1, 0), 0xFF999999, 1));
 }
 
-TEST(Draw, ColourTransformReachesTheWholeSubtree) {
+TEST_F(Draw, ColourTransformReachesTheWholeSubtree) {
     auto holder = scene::group(scene::bitmap(pixels::filled(1, 1, kWhite)),
                                scene::rect(1, 0, 1, 1, 0xFF0000));
     holder->setColorTransform(ColorTransform(1, 0, 0, 1, 0, 0, 255, 0));  // no green, full blue
@@ -79,7 +96,7 @@ TEST(Draw, ColourTransformReachesTheWholeSubtree) {
     EXPECT_EQ(target.getPixel32(1, 0), 0xFFFF00FFu);
 }
 
-TEST(Draw, RoundRectCornerSizesAreDiameters) {
+TEST_F(Draw, RoundRectCornerSizesAreDiameters) {
     auto plate = scene::rect(0, 0, 0, 0, 0);
     plate->graphics().clear();
     plate->graphics().beginFill(0x0694B6, 1);
@@ -95,14 +112,14 @@ TEST(Draw, RoundRectCornerSizesAreDiameters) {
         EXPECT_EQ(target.getPixel32(p[0], p[1]), 0xFF0694B6u) << p[0] << "," << p[1];
 }
 
-TEST(Draw, AnAlphaZeroFillLeavesNoMark) {
+TEST_F(Draw, AnAlphaZeroFillLeavesNoMark) {
     BitmapData target(2, 2, true, 0x80123456);
     uint32_t before = target.getPixel32(1, 1);
     target.draw(*scene::group(scene::rect(0, 0, 2, 2, 0xFFFFFF, 0)));
     EXPECT_EQ(target.getPixel32(1, 1), before);
 }
 
-TEST(Draw, MirroredBitmapsShowTheirPixelsReversed) {
+TEST_F(Draw, MirroredBitmapsShowTheirPixelsReversed) {
     struct Case {
         double scaleX, x;
         bool smoothing;
@@ -122,7 +139,7 @@ TEST(Draw, MirroredBitmapsShowTheirPixelsReversed) {
     }
 }
 
-TEST(Draw, ObjectAndDropShadowTogether) {
+TEST_F(Draw, ObjectAndDropShadowTogether) {
     // Red over its own 50% silhouette one pixel to the right; mirrored, the pair turns round.
     struct Case {
         double scaleX, x;
@@ -146,7 +163,7 @@ TEST(Draw, ObjectAndDropShadowTogether) {
     }
 }
 
-TEST(Draw, UnusableTransformsAreSkippedAndLaterObjectsStillDrawn) {
+TEST_F(Draw, UnusableTransformsAreSkippedAndLaterObjectsStillDrawn) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     auto root = scene::group();
@@ -180,7 +197,7 @@ TEST(Draw, UnusableTransformsAreSkippedAndLaterObjectsStillDrawn) {
     EXPECT_EQ(untouched.getPixel32(1, 1), kWhite);
 }
 
-TEST(Draw, ExtremeFillsDrawWhatCanShow) {
+TEST_F(Draw, ExtremeFillsDrawWhatCanShow) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     auto odd = scene::rect(0, 0, 0, 0, 0);
     Graphics& g = odd->graphics();
@@ -197,7 +214,7 @@ TEST(Draw, ExtremeFillsDrawWhatCanShow) {
     EXPECT_EQ(row(target, 1), std::vector<uint32_t>({kBlue, kRed}));
 }
 
-TEST(Draw, DisposedPixelsDrawNothing) {
+TEST_F(Draw, DisposedPixelsDrawNothing) {
     auto gone = pixels::filled(2, 1, kGreen);
     auto root = scene::group(scene::bitmap(gone), scene::bitmap(pixels::filled(1, 1, kRed), 1, 0));
     gone->dispose();
@@ -206,7 +223,7 @@ TEST(Draw, DisposedPixelsDrawNothing) {
     EXPECT_EQ(row(target, 0), std::vector<uint32_t>({kWhite, kRed}));
 }
 
-TEST(Draw, IgnoresTheSourcesOwnTransformButHonoursItsChildren) {
+TEST_F(Draw, IgnoresTheSourcesOwnTransformButHonoursItsChildren) {
     auto scaled = scene::group(scene::rect(0, 0, 1, 1, 0x0000FF));
     scaled->setX(2);
     scaled->setScaleX(2);
@@ -229,7 +246,7 @@ TEST(Draw, IgnoresTheSourcesOwnTransformButHonoursItsChildren) {
     EXPECT_EQ(row(shifted, 0), std::vector<uint32_t>({kWhite, kRed, kWhite, kBlue}));
 }
 
-TEST(Draw, InvisibleChildrenAreSkipped) {
+TEST_F(Draw, InvisibleChildrenAreSkipped) {
     auto hidden = scene::rect(0, 0, 1, 1, 0xFF0000);
     hidden->setVisible(false);
     auto hiddenGroup = scene::group(scene::rect(1, 0, 1, 1, 0xFF0000));
@@ -239,7 +256,7 @@ TEST(Draw, InvisibleChildrenAreSkipped) {
     EXPECT_EQ(row(target, 0), std::vector<uint32_t>({kWhite, kWhite, kBlue}));
 }
 
-TEST(Draw, ComposesOverTheExistingPixelsAndMarksThemChanged) {
+TEST_F(Draw, ComposesOverTheExistingPixelsAndMarksThemChanged) {
     BitmapData target(1, 1, true, kBlue);
     uint64_t before = target.version();
     target.draw(*scene::group(scene::rect(0, 0, 1, 1, 0xFF0000, 0.5)));
@@ -247,7 +264,7 @@ TEST(Draw, ComposesOverTheExistingPixelsAndMarksThemChanged) {
     EXPECT_NE(target.version(), before);
 }
 
-TEST(Draw, ABitmapCanBeDrawnIntoItself) {
+TEST_F(Draw, ABitmapCanBeDrawnIntoItself) {
     auto data = pixels::bitmap(3, 1, {kRed, kGreen, kBlue});
     Matrix shift;
     shift.translate(1, 0);
@@ -255,13 +272,13 @@ TEST(Draw, ABitmapCanBeDrawnIntoItself) {
     EXPECT_EQ(row(*data, 0), std::vector<uint32_t>({kRed, kRed, kGreen}));
 }
 
-TEST(Draw, IntoPixelsThatAreGoneDoesNothing) {
+TEST_F(Draw, IntoPixelsThatAreGoneDoesNothing) {
     BitmapData none(0, 0);
     none.draw(*scene::group(scene::rect(0, 0, 1, 1, 0xFF0000)));
     EXPECT_FALSE(none.hasPixels());
 }
 
-TEST(Draw, ObjectAndDropShadowTogetherLookAsIfPaintedApart) {
+TEST_F(Draw, ObjectAndDropShadowTogetherLookAsIfPaintedApart) {
     // Painted as one picture only when adjacent; a speck between them keeps them apart. With
     // smoothing, the two ways differ only slightly where edges blend.
     auto image = pixels::bitmap(4, 3,

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "kit/base/Clock.h"
-#include "kit/stage/FrameLoop.h"
+#include "kit/base/FrameLoop.h"
 #include "support/VirtualFrames.h"
 
 namespace {

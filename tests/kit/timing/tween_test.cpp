@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "kit/base/Clock.h"
+#include "kit/base/FrameLoop.h"
 #include "kit/base/Trace.h"
 #include "kit/display/DisplayObjectContainer.h"
-#include "kit/stage/FrameLoop.h"
 #include "support/VirtualFrames.h"
 
 namespace {

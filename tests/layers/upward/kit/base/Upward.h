@@ -1,0 +1,3 @@
+#pragma once
+#include "kit/display/Sprite.h"
+#include "kit/base/Trace.h"
