@@ -94,7 +94,7 @@ def summary(name, values, unit="ms"):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    default_program = os.path.join(here, "..", "build", "rel", "bin", "wavelorn")
+    default_program = os.path.join(here, "..", "build", "release", "bin", "wavelorn")
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", action="append")
     parser.add_argument("--runs", type=int, default=10)
