@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "kit/display/ImageSurface.h"
+
 namespace kit::render {
 
 Plate::~Plate() {
@@ -98,7 +100,7 @@ void Plate::markPainted(const IntRect& area) {
 
 cairo_surface_t* Plate::surface() {
     if (!surface_ && width_ > 0 && height_ > 0) {
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+        cairo_surface_t* s = createImageSurface(width_, height_);
         if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(s);
             return nullptr;

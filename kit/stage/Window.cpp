@@ -20,6 +20,15 @@ Window::Window(const std::string& title, int flags, int stageWidth, int stageHei
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    // SDL asks the desktop's message bus about input methods and the screensaver. Without a
+    // session bus (a bare X server, a kiosk) the bus library would try to start one, spawning
+    // a helper on every start for nothing; say instead that there is none.
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+    // The kit takes no text input, yet SDL opens the X input method at start, and Xlib then
+    // parses the locale's whole compose table (thousands of lines) before the first picture.
+    // An empty table is all the kit needs.
+    if (!std::getenv("XCOMPOSEFILE")) setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw Error(std::string("cannot start the video system: ") + SDL_GetError());
 
@@ -128,26 +137,29 @@ SDL_Surface* Window::scaleTarget(SDL_Surface* window) {
     return converted_;
 }
 
-void Window::present(const uint32_t* pixels, int width, int height, int stride,
+bool Window::present(const uint32_t* pixels, int width, int height, int stride,
                      const std::vector<IntRect>& damage) {
-    if (!pixels || width <= 0 || height <= 0) return;
+    if (!pixels || width <= 0 || height <= 0) return false;
     if (width != stageWidth_ || height != stageHeight_) {
         stageWidth_ = width;
         stageHeight_ = height;
         updateLayout();
     }
-    if (damage.empty() && !fullPresent_) return;
+    if (damage.empty() && !fullPresent_) return false;
     SDL_Surface* window = SDL_GetWindowSurface(window_);
-    if (!window) return;
+    if (!window) return false;
     SDL_Surface* target = scaleTarget(window);
-    if (!target) return;
+    if (!target) return false;
 
     // The window pixels to write: all of them after a change of size, else those that show
     // what changed.
     updated_.clear();
     const IntRect place = scaler_.place();
     if (fullPresent_) {
-        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        // Black bars where the stage leaves the window uncovered; a stage that fills the
+        // window is not painted twice.
+        if (!place.contains({0, 0, target->w, target->h}))
+            SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
         updated_.push_back({place.x, place.y, place.width, place.height});
     } else {
         for (const IntRect& r : damage)
@@ -156,7 +168,7 @@ void Window::present(const uint32_t* pixels, int width, int height, int stride,
     }
     // The surface may be smaller than the layout thinks while a resize is on its way.
     const IntRect surface{0, 0, target->w, target->h};
-    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
     for (SDL_Rect& r : updated_) {
         const IntRect w = IntRect{r.x, r.y, r.w, r.h}.intersected(surface);
         scaler_.scale(pixels, size_t(stride), static_cast<uint32_t*>(target->pixels),
@@ -169,6 +181,7 @@ void Window::present(const uint32_t* pixels, int width, int height, int stride,
         for (SDL_Rect r : updated_) SDL_BlitSurface(target, &r, window, &r);
     SDL_UpdateWindowSurfaceRects(window_, updated_.data(), int(updated_.size()));
     fullPresent_ = false;
+    return true;
 }
 
 }  // namespace kit

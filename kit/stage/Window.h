@@ -31,8 +31,8 @@ class Window {
     // Shows the damaged parts of the frame (ARGB pixels of the stage's size): only the window
     // pixels that show them are scaled and sent, whatever the window's size. After the window
     // changed size or was uncovered, the whole frame is shown, whatever the damage: the frame
-    // must hold every pixel, as the composer's does.
-    void present(const uint32_t* pixels, int width, int height, int stride,
+    // must hold every pixel, as the composer's does. False when there was nothing to show.
+    bool present(const uint32_t* pixels, int width, int height, int stride,
                  const std::vector<IntRect>& damage);
     bool touchDevicePresent() const;
     // The window's pixels as presented (null when SDL has none to give).
