@@ -60,6 +60,8 @@ struct Scene {
                        {0, 0xFFFF8000, 0xFFFF8000, 0, 0xFFFF8000, 0xFF000000, 0xFFFF8000,
                         0x80FF8000, 0, 0xFFFF8000, 0xFFFF8000, 0});
     std::shared_ptr<BitmapData> crabPixels = pixels::filled(5, 4, 0xC0E02020);
+    std::shared_ptr<BitmapData> clearPixels =
+        pixels::filled(6, 4, 0);  // put on the stage by a change
 
     Scene() {
         auto sea = std::make_shared<BitmapData>(64, 48, false, 0xFF2060A0);
@@ -175,6 +177,13 @@ const std::vector<Change>& everyKindOfChange() {
         {"pixels shown twice change in place",
          [](Scene& s) {
              s.fishPixels->copyPixels(*pixels::filled(1, 2, 0xFF0000FF), {0, 0, 1, 2}, {2, 0});
+         }},
+        // A picture that leaves no mark yet, then is painted in where it lies.
+        {"a clear picture put in place",
+         [](Scene& s) { s.stage.addChildAt(scene::bitmap(s.clearPixels, 40, 20), 3); }},
+        {"the clear picture painted in",
+         [](Scene& s) {
+             s.clearPixels->copyPixels(*pixels::filled(3, 2, 0xFF00FF00), {0, 0, 3, 2}, {2, 1});
          }},
         {"a far object between a shadow and its picture",
          [](Scene& s) { s.fish->addChildAt(scene::rect(9, 9, 1, 1, 0xFF00FF), 1); }},
