@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "kit/base/Error.h"
@@ -69,6 +70,25 @@ uint32_t* row(cairo_surface_t* s, int y) {
                                            cairo_image_surface_get_stride(s));
 }
 
+// A surface whose pixels are not cleared first, for one that is filled at once: a large one
+// would otherwise be written twice. Null when the back end cannot have it.
+cairo_surface_t* newUnclearedSurface(int width, int height) {
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    if (stride <= 0) return nullptr;
+    void* data = std::malloc(static_cast<size_t>(stride) * static_cast<size_t>(height));
+    if (!data) return nullptr;
+    cairo_surface_t* s = cairo_image_surface_create_for_data(
+        static_cast<unsigned char*>(data), CAIRO_FORMAT_ARGB32, width, height, stride);
+    static cairo_user_data_key_t ownedPixels;
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(s, &ownedPixels, data, std::free) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        std::free(data);
+        return nullptr;
+    }
+    return s;
+}
+
 // The part of a copy that both bitmaps can take: the source rectangle clipped to the source,
 // then its image at the destination clipped to the destination.
 struct CopyArea {
@@ -113,10 +133,9 @@ int channelShift(int channel) {
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
     : transparent_(transparent), version_(nextVersion()) {
     if (width < 1 || height < 1) return;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_t* s = newUnclearedSurface(width, height);
+    if (!s) {
         // Too large for the back end: behave as no pixels rather than fail.
-        cairo_surface_destroy(s);
         trace("BitmapData: cannot make " + std::to_string(width) + "x" + std::to_string(height) +
               " pixels");
         return;
@@ -308,6 +327,17 @@ std::vector<uint8_t> BitmapData::getPixels(const Rectangle& rect) const {
         }
     }
     return out;
+}
+
+BitmapData::StoredPixels BitmapData::storedPixels() const {
+    if (!surface_) return {};
+    cairo_surface_flush(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    const int h = height();
+    return {{cairo_image_surface_get_data(surface_), static_cast<size_t>(stride) * h},
+            width(),
+            h,
+            stride};
 }
 
 }  // namespace kit

@@ -2,13 +2,16 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "kit/io/NoReplaceRename.h"
 
@@ -75,14 +78,32 @@ int createTempFile(const std::string& target, TempFile& temp) {
     return EEXIST;
 }
 
-int writeAll(int fd, std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+// Writes the pieces in order, as many at once as the system takes.
+int writeAll(int fd, Pieces pieces) {
+    std::vector<std::span<const std::uint8_t>> left(pieces.begin(), pieces.end());
+    std::size_t next = 0;
+    std::vector<iovec> vectors;
+    while (next < left.size()) {
+        if (left[next].empty()) {
+            ++next;
+            continue;
+        }
+        vectors.clear();
+        for (std::size_t i = next; i < left.size() && vectors.size() < IOV_MAX; ++i) {
+            vectors.push_back({const_cast<std::uint8_t*>(left[i].data()), left[i].size()});
+        }
+        ssize_t written = ::writev(fd, vectors.data(), static_cast<int>(vectors.size()));
         if (written < 0) {
             if (errno == EINTR) continue;
             return errno;
         }
-        bytes = bytes.subspan(static_cast<std::size_t>(written));
+        while (written > 0) {
+            const std::size_t taken =
+                std::min(left[next].size(), static_cast<std::size_t>(written));
+            left[next] = left[next].subspan(taken);
+            written -= static_cast<ssize_t>(taken);
+            if (left[next].empty()) ++next;
+        }
     }
     return 0;
 }
@@ -135,7 +156,7 @@ int freeNumberFrom(int from, const std::function<std::string(int)>& nameFor) {
 
 // Writes the temporary file once, then gives it the name of a free number from 1 on (only 1
 // when `maxNumber` is 1); a name taken meanwhile sends the search on from the next number.
-Outcome writeAndCommit(const std::string& path, std::span<const std::uint8_t> bytes,
+Outcome writeAndCommit(const std::string& path, Pieces pieces,
                        const std::function<std::string(int)>& nameFor, int maxNumber) {
     if (fileNameOf(path).empty())
         return Outcome::failure("cannot write \"" + path + "\": no file name");
@@ -149,7 +170,7 @@ Outcome writeAndCommit(const std::string& path, std::span<const std::uint8_t> by
         ::unlink(temp.path.c_str());
         return Outcome::failure("cannot write \"" + path + "\": " + reason(error));
     };
-    if (const int error = writeAll(temp.fd, bytes)) return abandon(error);
+    if (const int error = writeAll(temp.fd, pieces)) return abandon(error);
     // The data must be on the disk before the name is: otherwise a power cut could leave the
     // name pointing at an empty or partial file.
     if (::fdatasync(temp.fd) != 0 && errno != EINVAL) return abandon(errno);
@@ -176,16 +197,22 @@ Outcome writeAndCommit(const std::string& path, std::span<const std::uint8_t> by
 }  // namespace
 
 Outcome writeNewFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    const std::span<const std::uint8_t> whole[] = {bytes};
     return writeAndCommit(
-        path, bytes, [&](int) { return path; }, 1);
+        path, whole, [&](int) { return path; }, 1);
+}
+
+Outcome writeNewFileWithFreeName(const std::string& path, Pieces pieces) {
+    const std::size_t nameMax = nameMaxOf(folderOf(path));
+    return writeAndCommit(
+        path, pieces,
+        [&](int number) { return number == 1 ? path : numberedName(path, number, nameMax); },
+        kMaxNumber);
 }
 
 Outcome writeNewFileWithFreeName(const std::string& path, std::span<const std::uint8_t> bytes) {
-    const std::size_t nameMax = nameMaxOf(folderOf(path));
-    return writeAndCommit(
-        path, bytes,
-        [&](int number) { return number == 1 ? path : numberedName(path, number, nameMax); },
-        kMaxNumber);
+    const std::span<const std::uint8_t> whole[] = {bytes};
+    return writeNewFileWithFreeName(path, Pieces(whole));
 }
 
 std::string numberedFileName(const std::string& path, int number) {

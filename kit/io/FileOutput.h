@@ -22,6 +22,11 @@ Result<std::string> writeNewFile(const std::string& path, std::span<const std::u
 Result<std::string> writeNewFileWithFreeName(const std::string& path,
                                              std::span<const std::uint8_t> bytes);
 
+// As writeNewFileWithFreeName, the file's bytes given as consecutive pieces (an encoder's
+// output, say), written as they lie without joining them first.
+using Pieces = std::span<const std::span<const std::uint8_t>>;
+Result<std::string> writeNewFileWithFreeName(const std::string& path, Pieces pieces);
+
 // `path` with "-<number>" added before the extension of its file name: ("a.jpg", 2) ->
 // "a-2.jpg"; a name without extension gets it at the end.
 std::string numberedFileName(const std::string& path, int number);

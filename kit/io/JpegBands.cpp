@@ -3,9 +3,16 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <latch>
 #include <memory>
+#include <semaphore>
 #include <span>
 #include <thread>
+#include <vector>
+
+#include "kit/display/PixelMath.h"
 
 namespace kit::io {
 namespace {
@@ -13,7 +20,10 @@ namespace {
 constexpr std::uint8_t kStartOfFrame = 0xC0;  // baseline
 constexpr std::uint8_t kStartOfScan = 0xDA;
 constexpr std::uint8_t kRestartInterval = 0xDD;
-constexpr std::uint8_t kFirstRestart = 0xD0;
+constexpr std::uint8_t kRestartMarkers[8][2] = {{0xFF, 0xD0}, {0xFF, 0xD1}, {0xFF, 0xD2},
+                                                {0xFF, 0xD3}, {0xFF, 0xD4}, {0xFF, 0xD5},
+                                                {0xFF, 0xD6}, {0xFF, 0xD7}};
+constexpr std::uint8_t kEndOfImage[2] = {0xFF, 0xD9};
 constexpr int kBlock = 8;  // 4:4:4 blocks are 8x8 pixels
 constexpr int kMaxRestartInterval = 65535;
 
@@ -67,6 +77,48 @@ bool sameHeader(std::span<const std::uint8_t> a, const Layout& la, std::span<con
     return true;
 }
 
+// The rows of one encoder run as the encoder reads them.
+struct EncoderInput {
+    const std::uint8_t* data = nullptr;
+    int pitch = 0;
+    int format = TJPF_ARGB;
+};
+
+// A bitmap's 0xAARRGGBB words lie in memory as B, G, R, A bytes on a little-endian machine.
+constexpr int kWordFormat = std::endian::native == std::endian::little ? TJPF_BGRX : TJPF_XRGB;
+
+std::uint32_t wordAt(const std::uint8_t* at) {
+    std::uint32_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+bool allOpaque(const std::uint8_t* row, int width) {
+    std::uint32_t all = 0xFFFFFFFFu;
+    for (int x = 0; x < width; ++x) all &= wordAt(row + static_cast<std::size_t>(x) * 4);
+    return (all >> 24) == 0xFF;
+}
+
+// `height` rows from `top`. Premultiplied words of opaque pixels are their own colour, so such
+// rows are read in place; rows with any other pixel are unmultiplied into `converted` first.
+EncoderInput encoderInput(const PixelRows& pixels, int top, int height,
+                          std::vector<std::uint32_t>& converted) {
+    const std::uint8_t* first = pixels.data + static_cast<std::size_t>(top) * pixels.rowBytes;
+    if (pixels.layout == PixelLayout::ArgbBytes) return {first, pixels.rowBytes, TJPF_ARGB};
+    bool opaque = true;
+    for (int y = 0; y < height && opaque; ++y)
+        opaque = allOpaque(first + static_cast<std::size_t>(y) * pixels.rowBytes, pixels.width);
+    if (opaque) return {first, pixels.rowBytes, kWordFormat};
+    converted.resize(static_cast<std::size_t>(pixels.width) * height);
+    std::uint32_t* out = converted.data();
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = first + static_cast<std::size_t>(y) * pixels.rowBytes;
+        for (int x = 0; x < pixels.width; ++x)
+            *out++ = pixel::unpremultiply(wordAt(row + static_cast<std::size_t>(x) * 4));
+    }
+    return {reinterpret_cast<const std::uint8_t*>(converted.data()), pixels.width * 4, kWordFormat};
+}
+
 // One encoder run into a buffer of the largest size the picture can need, so the encoder never
 // grows its output by copying (each copy of a large buffer touches fresh pages).
 struct Encoded {
@@ -75,25 +127,27 @@ struct Encoded {
     std::span<const std::uint8_t> bytes() const { return {buffer.get(), size}; }
 };
 
-std::optional<Encoded> encodeOnce(const std::uint8_t* pixels, int width, int height, int quality,
+std::optional<Encoded> encodeRows(const PixelRows& pixels, int top, int height, int quality,
                                   std::string& error) {
     std::unique_ptr<void, CompressorCloser> compressor(tjInitCompress());
     if (!compressor) {
         error = std::string("encoder unavailable: ") + tjGetErrorStr2(nullptr);
         return std::nullopt;
     }
-    const unsigned long capacity = tjBufSize(width, height, TJSAMP_444);
+    const unsigned long capacity = tjBufSize(pixels.width, height, TJSAMP_444);
     if (capacity == static_cast<unsigned long>(-1)) {
         error = tjGetErrorStr2(nullptr);
         return std::nullopt;
     }
+    std::vector<std::uint32_t> converted;
+    const EncoderInput input = encoderInput(pixels, top, height, converted);
     Encoded encoded{std::unique_ptr<std::uint8_t[]>(new std::uint8_t[capacity]), 0};
     unsigned char* out = encoded.buffer.get();
     unsigned long outSize = capacity;
     // Baseline (not progressive) with the standard Huffman tables, which every band shares, so
     // bands can be joined.
-    if (tjCompress2(compressor.get(), pixels, width, width * 4, height, TJPF_ARGB, &out, &outSize,
-                    TJSAMP_444, quality, TJFLAG_NOREALLOC) != 0) {
+    if (tjCompress2(compressor.get(), input.data, pixels.width, input.pitch, height, input.format,
+                    &out, &outSize, TJSAMP_444, quality, TJFLAG_NOREALLOC) != 0) {
         error = tjGetErrorStr2(compressor.get());
         return std::nullopt;
     }
@@ -101,17 +155,62 @@ std::optional<Encoded> encodeOnce(const std::uint8_t* pixels, int width, int hei
     return encoded;
 }
 
-}  // namespace
+// The bands' encodings as one file: the first band's headers, stating the whole picture's
+// height, then the restart interval, the scan header and the bands' data with a restart marker
+// between each two. Nothing when a band failed or the headers disagree.
+std::optional<JpegPieces> joinBands(std::vector<std::optional<Encoded>>& encoded, int height,
+                                    int interval) {
+    std::vector<Layout> layouts;
+    for (const auto& band : encoded) {
+        if (!band) return std::nullopt;
+        const auto layout = layoutOf(band->bytes());
+        if (!layout) return std::nullopt;
+        // Bands are joined under the first band's tables, so all headers must agree (but for
+        // the frame height).
+        if (!layouts.empty() &&
+            !sameHeader(encoded[0]->bytes(), layouts[0], band->bytes(), *layout))
+            return std::nullopt;
+        layouts.push_back(*layout);
+    }
 
-std::optional<JpegBytes> encodeWhole(const std::uint8_t* pixels, int width, int height, int quality,
-                                     std::string& error) {
-    const auto encoded = encodeOnce(pixels, width, height, quality, error);
-    if (!encoded) return std::nullopt;
-    return JpegBytes(encoded->buffer.get(), encoded->buffer.get() + encoded->size);
+    std::uint8_t* first = encoded[0]->buffer.get();
+    const Layout& head = layouts[0];
+    first[head.frameHeader + 5] = static_cast<std::uint8_t>(height >> 8);
+    first[head.frameHeader + 6] = static_cast<std::uint8_t>(height & 0xFF);
+    auto restartInterval = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[6]{
+        0xFF, kRestartInterval, 0x00, 0x04, static_cast<std::uint8_t>(interval >> 8),
+        static_cast<std::uint8_t>(interval & 0xFF)});
+
+    JpegPieces jpeg;
+    jpeg.append({first, head.scanHeader});
+    jpeg.append({restartInterval.get(), 6});
+    jpeg.append({first + head.scanHeader, head.scanData - head.scanHeader});
+    for (std::size_t band = 0; band < encoded.size(); ++band) {
+        const auto bytes = encoded[band]->bytes();
+        const Layout& layout = layouts[band];
+        jpeg.append(bytes.subspan(layout.scanData, layout.end - layout.scanData));
+        if (band + 1 < encoded.size()) jpeg.append(kRestartMarkers[band % 8]);
+    }
+    jpeg.append(kEndOfImage);
+    jpeg.own(std::move(restartInterval));
+    for (auto& band : encoded) jpeg.own(std::move(band->buffer));
+    return jpeg;
 }
 
-std::optional<JpegBytes> encodeInBands(const std::uint8_t* pixels, int width, int height,
-                                       int quality, int bands) {
+}  // namespace
+
+std::optional<JpegPieces> encodeWhole(const PixelRows& pixels, int quality, std::string& error) {
+    auto encoded = encodeRows(pixels, 0, pixels.height, quality, error);
+    if (!encoded) return std::nullopt;
+    JpegPieces jpeg;
+    jpeg.append(encoded->bytes());
+    jpeg.own(std::move(encoded->buffer));
+    return jpeg;
+}
+
+std::optional<JpegPieces> encodeInBands(const PixelRows& pixels, int quality, int bands,
+                                        const WhenEncoded& then) {
+    const int width = pixels.width, height = pixels.height;
     const int blocksPerRow = (width + kBlock - 1) / kBlock;
     const int blockRows = (height + kBlock - 1) / kBlock;
     int blockRowsPerBand = (blockRows + bands - 1) / bands;
@@ -125,63 +224,49 @@ std::optional<JpegBytes> encodeInBands(const std::uint8_t* pixels, int width, in
         const int top = band * bandHeight;
         std::string ignored;
         encoded[static_cast<std::size_t>(band)] =
-            encodeOnce(pixels + static_cast<std::size_t>(top) * width * 4, width,
-                       std::min(bandHeight, height - top), quality, ignored);
+            encodeRows(pixels, top, std::min(bandHeight, height - top), quality, ignored);
     };
+    std::latch allEncoded(bandCount);
+    // What the first worker does once every band is encoded; set before `handOver` is released.
+    std::function<void()> handedOver;
+    std::binary_semaphore handOver(0);
+    std::optional<JpegPieces> jpeg;
     {
         std::vector<std::jthread> workers;
         try {
-            for (int band = 1; band < bandCount; ++band) workers.emplace_back(encodeBand, band);
+            for (int band = 1; band < bandCount; ++band) {
+                workers.emplace_back([&, band] {
+                    encodeBand(band);
+                    allEncoded.count_down();
+                    if (band != 1) return;
+                    handOver.acquire();
+                    if (handedOver) handedOver();
+                });
+            }
         } catch (const std::system_error&) {
             // No more threads to be had: the bands without one are encoded on this thread.
-            for (int band = static_cast<int>(workers.size()) + 1; band < bandCount; ++band)
+            for (int band = static_cast<int>(workers.size()) + 1; band < bandCount; ++band) {
                 encodeBand(band);
+                allEncoded.count_down();
+            }
         }
         encodeBand(0);
-    }
-
-    std::vector<Layout> layouts;
-    std::size_t total = 0;
-    for (const auto& band : encoded) {
-        if (!band) return std::nullopt;
-        const auto layout = layoutOf(band->bytes());
-        if (!layout) return std::nullopt;
-        // Bands are joined under the first band's tables, so all headers must agree (but for
-        // the frame height).
-        if (!layouts.empty() &&
-            !sameHeader(encoded[0]->bytes(), layouts[0], band->bytes(), *layout))
-            return std::nullopt;
-        layouts.push_back(*layout);
-        total += layout->end - layout->scanData + 2;
-    }
-
-    const auto first = encoded[0]->bytes();
-    const Layout& head = layouts[0];
-    JpegBytes joined;
-    joined.reserve(head.scanData + 6 + total + 2);
-    joined.insert(joined.end(), first.begin(),
-                  first.begin() + static_cast<std::ptrdiff_t>(head.scanHeader));
-    // The frame states the whole picture's height, not the first band's.
-    joined[head.frameHeader + 5] = static_cast<std::uint8_t>(height >> 8);
-    joined[head.frameHeader + 6] = static_cast<std::uint8_t>(height & 0xFF);
-    const int interval = blocksPerRow * blockRowsPerBand;
-    joined.insert(joined.end(),
-                  {0xFF, kRestartInterval, 0x00, 0x04, static_cast<std::uint8_t>(interval >> 8),
-                   static_cast<std::uint8_t>(interval & 0xFF)});
-    joined.insert(joined.end(), first.begin() + static_cast<std::ptrdiff_t>(head.scanHeader),
-                  first.begin() + static_cast<std::ptrdiff_t>(head.scanData));
-    for (std::size_t band = 0; band < encoded.size(); ++band) {
-        const auto bytes = encoded[band]->bytes();
-        joined.insert(joined.end(),
-                      bytes.begin() + static_cast<std::ptrdiff_t>(layouts[band].scanData),
-                      bytes.begin() + static_cast<std::ptrdiff_t>(layouts[band].end));
-        if (band + 1 < encoded.size()) {
-            joined.insert(joined.end(),
-                          {0xFF, static_cast<std::uint8_t>(kFirstRestart + band % 8)});
+        allEncoded.count_down();
+        allEncoded.wait();
+        jpeg = joinBands(encoded, height, blocksPerRow * blockRowsPerBand);
+        if (jpeg && then) {
+            // Taking a thread down is not free (its stack is unmapped): the first worker runs
+            // `then` while this thread takes the others down.
+            if (workers.empty()) {
+                then(*jpeg);
+            } else {
+                handedOver = [&] { then(*jpeg); };
+            }
         }
+        handOver.release();
+        for (std::size_t i = workers.size(); i-- > 0;) workers[i].join();
     }
-    joined.insert(joined.end(), {0xFF, 0xD9});
-    return joined;
+    return jpeg;
 }
 
 }  // namespace kit::io

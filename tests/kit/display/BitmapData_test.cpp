@@ -14,6 +14,7 @@
 
 #include "kit/base/Trace.h"
 #include "kit/display/Bitmap.h"
+#include "kit/display/PixelMath.h"
 #include "support/BitmapPixels.h"
 
 using namespace kit;
@@ -170,6 +171,26 @@ TEST(BitmapData, GetPixelsGivesArgbBytesRowByRowForThePartInside) {
     EXPECT_EQ(corner, std::vector<uint8_t>({0xFF, 0xFF, 0xFF, 0xFF}));
     EXPECT_TRUE(data->getPixels({5, 5, 2, 2}).empty());
     EXPECT_EQ(data->getPixels({-1, 0, 2, 1}), std::vector<uint8_t>({0xFF, 0x10, 0x20, 0x30}));
+}
+
+TEST(BitmapData, StoredPixelsArePremultipliedWordsInPlace) {
+    auto data = pixels::bitmap(3, 2, {0xFF102030, 0x80FF8040, 0x00FFFFFF, 0xFFFFFFFF, 0, 0});
+    const auto stored = data->storedPixels();
+    EXPECT_EQ(stored.width, 3);
+    EXPECT_EQ(stored.height, 2);
+    ASSERT_GE(stored.rowBytes, 3 * 4);
+    ASSERT_EQ(stored.bytes.size(), static_cast<size_t>(stored.rowBytes) * 2);
+    auto word = [&](int x, int y) {
+        uint32_t w;
+        std::memcpy(&w, stored.bytes.data() + y * stored.rowBytes + x * 4, 4);
+        return w;
+    };
+    EXPECT_EQ(word(0, 0), 0xFF102030u);
+    EXPECT_EQ(word(1, 0), kit::pixel::premultiply(0x80FF8040));
+    EXPECT_EQ(word(2, 0), 0u);
+    EXPECT_EQ(word(0, 1), 0xFFFFFFFFu);
+    data->dispose();
+    EXPECT_TRUE(data->storedPixels().bytes.empty());
 }
 
 TEST(BitmapData, CopyPixelsReplacesAlphaIncluded) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,19 @@ TEST(FileOutput, WritesTheBytesUnderTheNameAndLeavesNothingElse) {
     EXPECT_EQ(result.value(), folder / "picture.jpg");
     EXPECT_EQ(readWholeFile(folder / "picture.jpg"), "jpeg bytes");
     EXPECT_EQ(folder.names(), Names{"picture.jpg"});
+}
+
+TEST(FileOutput, PiecesAreWrittenInOrderAsOneFile) {
+    TempFolder folder;
+    const auto head = bytesOf("jpeg "), body = bytesOf("bytes"), tail = bytesOf(" end");
+    const std::vector<std::uint8_t> none;
+    const std::span<const std::uint8_t> pieces[] = {head, none, body, none, tail};
+    const auto first = writeNewFileWithFreeName(folder / "p.jpg", pieces);
+    const auto second = writeNewFileWithFreeName(folder / "p.jpg", pieces);
+    ASSERT_TRUE(first.ok() && second.ok()) << first.error() << second.error();
+    EXPECT_EQ(readWholeFile(first.value()), "jpeg bytes end");
+    EXPECT_EQ(readWholeFile(second.value()), "jpeg bytes end");
+    EXPECT_EQ(folder.names(), (Names{"p-2.jpg", "p.jpg"}));
 }
 
 TEST(FileOutput, NeverReplacesAnExistingFile) {
