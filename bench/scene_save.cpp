@@ -152,15 +152,18 @@ BENCHMARK(WriteOnly)
     ->Repetitions(5)
     ->ComputeStatistics("min", fastest);
 
-// Keeps the median and the fastest repetition of each benchmark.
+// Keeps the median and the fastest repetition of each benchmark, in real time and in the
+// benchmark thread's CPU time. On a busy machine the CPU time is the steadier figure; the
+// encoder's other threads do not count in it, only the thread that the save runs on.
 class Reporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
             if (run.error_occurred || run.run_type != Run::RT_Aggregate) continue;
-            medians()[run.run_name.function_name + "/" + run.aggregate_name] =
-                run.GetAdjustedRealTime();
+            const std::string key = run.run_name.function_name + "/" + run.aggregate_name;
+            medians()[key + "/real"] = run.GetAdjustedRealTime();
+            medians()[key + "/cpu"] = run.GetAdjustedCPUTime();
         }
     }
 };
@@ -172,15 +175,17 @@ int main(int argc, char** argv) {
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    for (const char* statistic : {"median", "min"}) {
-        const std::string s = statistic;
-        const auto& m = medians();
-        if (!m.count("WholeSave/" + s) || !m.count("EncodeOnly/" + s)) continue;
-        const double whole = m.at("WholeSave/" + s), encode = m.at("EncodeOnly/" + s);
-        std::printf(
-            "whole save / encoding alone (%s): %.1f ms / %.1f ms: the save adds %.0f%% "
-            "(target 50%% or less)\n",
-            statistic, whole, encode, (whole / encode - 1) * 100);
+    for (const char* clock : {"real", "cpu"}) {
+        for (const char* statistic : {"median", "min"}) {
+            const std::string s = std::string(statistic) + "/" + clock;
+            const auto& m = medians();
+            if (!m.count("WholeSave/" + s) || !m.count("EncodeOnly/" + s)) continue;
+            const double whole = m.at("WholeSave/" + s), encode = m.at("EncodeOnly/" + s);
+            std::printf(
+                "whole save / encoding alone (%s, %s time): %.2f ms / %.2f ms: the save adds "
+                "%.0f%% (target 50%% or less)\n",
+                statistic, clock, whole, encode, (whole / encode - 1) * 100);
+        }
     }
     return 0;
 }
