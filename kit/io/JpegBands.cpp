@@ -3,11 +3,10 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
-#include <latch>
 #include <memory>
-#include <semaphore>
 #include <span>
 #include <thread>
 #include <vector>
@@ -155,47 +154,81 @@ std::optional<Encoded> encodeRows(const PixelRows& pixels, int top, int height, 
     return encoded;
 }
 
-// The bands' encodings as one file: the first band's headers, stating the whole picture's
-// height, then the restart interval, the scan header and the bands' data with a restart marker
-// between each two. Nothing when a band failed or the headers disagree.
-std::optional<JpegPieces> joinBands(std::vector<std::optional<Encoded>>& encoded, int height,
-                                    int interval) {
-    std::vector<Layout> layouts;
-    for (const auto& band : encoded) {
-        if (!band) return std::nullopt;
-        const auto layout = layoutOf(band->bytes());
-        if (!layout) return std::nullopt;
-        // Bands are joined under the first band's tables, so all headers must agree (but for
-        // the frame height).
-        if (!layouts.empty() &&
-            !sameHeader(encoded[0]->bytes(), layouts[0], band->bytes(), *layout))
-            return std::nullopt;
-        layouts.push_back(*layout);
+// The bands' encodings joined into one file as each band is done, top to bottom: the first
+// band's headers, stating the whole picture's height, then the restart interval, the scan header
+// and the bands' data with a restart marker between each two. Every piece goes to the sink as
+// soon as it is added, and the sink is told when the file is complete. Nothing (and the sink
+// told to start again) when a band failed or the headers disagree.
+class BandJoiner {
+  public:
+    BandJoiner(int bands, int height, int interval, JpegSink* sink)
+        : encoded_(static_cast<std::size_t>(bands)),
+          done_(static_cast<std::size_t>(bands)),
+          height_(height),
+          interval_(interval),
+          sink_(sink) {}
+
+    std::optional<Encoded>& band(int band) { return encoded_[static_cast<std::size_t>(band)]; }
+    void markDone(int band) {
+        done_[static_cast<std::size_t>(band)].test_and_set();
+        done_[static_cast<std::size_t>(band)].notify_all();
     }
 
-    std::uint8_t* first = encoded[0]->buffer.get();
-    const Layout& head = layouts[0];
-    first[head.frameHeader + 5] = static_cast<std::uint8_t>(height >> 8);
-    first[head.frameHeader + 6] = static_cast<std::uint8_t>(height & 0xFF);
-    auto restartInterval = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[6]{
-        0xFF, kRestartInterval, 0x00, 0x04, static_cast<std::uint8_t>(interval >> 8),
-        static_cast<std::uint8_t>(interval & 0xFF)});
-
-    JpegPieces jpeg;
-    jpeg.append({first, head.scanHeader});
-    jpeg.append({restartInterval.get(), 6});
-    jpeg.append({first + head.scanHeader, head.scanData - head.scanHeader});
-    for (std::size_t band = 0; band < encoded.size(); ++band) {
-        const auto bytes = encoded[band]->bytes();
-        const Layout& layout = layouts[band];
-        jpeg.append(bytes.subspan(layout.scanData, layout.end - layout.scanData));
-        if (band + 1 < encoded.size()) jpeg.append(kRestartMarkers[band % 8]);
+    std::optional<JpegPieces> join() {
+        JpegPieces jpeg;
+        for (std::size_t band = 0; band < encoded_.size(); ++band) {
+            done_[band].wait(false);
+            if (!add(jpeg, band)) {
+                if (sink_ && band > 0) sink_->restart();
+                return std::nullopt;
+            }
+        }
+        append(jpeg, kEndOfImage);
+        for (auto& band : encoded_) jpeg.own(std::move(band->buffer));
+        if (sink_) sink_->finish();
+        return jpeg;
     }
-    jpeg.append(kEndOfImage);
-    jpeg.own(std::move(restartInterval));
-    for (auto& band : encoded) jpeg.own(std::move(band->buffer));
-    return jpeg;
-}
+
+  private:
+    void append(JpegPieces& jpeg, std::span<const std::uint8_t> piece) {
+        jpeg.append(piece);
+        if (sink_) sink_->write(piece);
+    }
+
+    bool add(JpegPieces& jpeg, std::size_t band) {
+        if (!encoded_[band]) return false;
+        const auto bytes = encoded_[band]->bytes();
+        const auto layout = layoutOf(bytes);
+        if (!layout) return false;
+        if (band == 0) {
+            first_ = *layout;
+            std::uint8_t* head = encoded_[0]->buffer.get();
+            head[first_.frameHeader + 5] = static_cast<std::uint8_t>(height_ >> 8);
+            head[first_.frameHeader + 6] = static_cast<std::uint8_t>(height_ & 0xFF);
+            auto restartInterval = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[6]{
+                0xFF, kRestartInterval, 0x00, 0x04, static_cast<std::uint8_t>(interval_ >> 8),
+                static_cast<std::uint8_t>(interval_ & 0xFF)});
+            append(jpeg, bytes.first(first_.scanHeader));
+            append(jpeg, {restartInterval.get(), 6});
+            append(jpeg, bytes.subspan(first_.scanHeader, first_.scanData - first_.scanHeader));
+            jpeg.own(std::move(restartInterval));
+        } else {
+            // Bands are joined under the first band's tables, so all headers must agree (but
+            // for the frame height, which the first band's now states for the whole picture).
+            if (!sameHeader(encoded_[0]->bytes(), first_, bytes, *layout)) return false;
+            append(jpeg, kRestartMarkers[(band - 1) % 8]);
+        }
+        append(jpeg, bytes.subspan(layout->scanData, layout->end - layout->scanData));
+        return true;
+    }
+
+    std::vector<std::optional<Encoded>> encoded_;
+    std::vector<std::atomic_flag> done_;
+    int height_;
+    int interval_;
+    JpegSink* sink_;
+    Layout first_;
+};
 
 }  // namespace
 
@@ -209,7 +242,7 @@ std::optional<JpegPieces> encodeWhole(const PixelRows& pixels, int quality, std:
 }
 
 std::optional<JpegPieces> encodeInBands(const PixelRows& pixels, int quality, int bands,
-                                        const WhenEncoded& then) {
+                                        JpegSink* sink) {
     const int width = pixels.width, height = pixels.height;
     const int blocksPerRow = (width + kBlock - 1) / kBlock;
     const int blockRows = (height + kBlock - 1) / kBlock;
@@ -219,53 +252,34 @@ std::optional<JpegPieces> encodeInBands(const PixelRows& pixels, int quality, in
     const int bandCount = (blockRows + blockRowsPerBand - 1) / blockRowsPerBand;
     const int bandHeight = blockRowsPerBand * kBlock;
 
-    std::vector<std::optional<Encoded>> encoded(static_cast<std::size_t>(bandCount));
+    BandJoiner joiner(bandCount, height, blocksPerRow * blockRowsPerBand, sink);
     auto encodeBand = [&](int band) {
         const int top = band * bandHeight;
         std::string ignored;
-        encoded[static_cast<std::size_t>(band)] =
+        joiner.band(band) =
             encodeRows(pixels, top, std::min(bandHeight, height - top), quality, ignored);
+        joiner.markDone(band);
     };
-    std::latch allEncoded(bandCount);
-    // What the first worker does once every band is encoded; set before `handOver` is released.
-    std::function<void()> handedOver;
-    std::binary_semaphore handOver(0);
     std::optional<JpegPieces> jpeg;
-    {
-        std::vector<std::jthread> workers;
-        try {
-            for (int band = 1; band < bandCount; ++band) {
-                workers.emplace_back([&, band] {
-                    encodeBand(band);
-                    allEncoded.count_down();
-                    if (band != 1) return;
-                    handOver.acquire();
-                    if (handedOver) handedOver();
-                });
-            }
-        } catch (const std::system_error&) {
-            // No more threads to be had: the bands without one are encoded on this thread.
-            for (int band = static_cast<int>(workers.size()) + 1; band < bandCount; ++band) {
-                encodeBand(band);
-                allEncoded.count_down();
-            }
-        }
-        encodeBand(0);
-        allEncoded.count_down();
-        allEncoded.wait();
-        jpeg = joinBands(encoded, height, blocksPerRow * blockRowsPerBand);
-        if (jpeg && then) {
-            // Taking a thread down is not free (its stack is unmapped): the first worker runs
-            // `then` while this thread takes the others down.
-            if (workers.empty()) {
-                then(*jpeg);
-            } else {
-                handedOver = [&] { then(*jpeg); };
-            }
-        }
-        handOver.release();
-        for (std::size_t i = workers.size(); i-- > 0;) workers[i].join();
+    std::vector<std::jthread> workers;
+    try {
+        // The first worker, done with its band before most, then joins the bands as they come
+        // (and the sink writes them meanwhile).
+        workers.emplace_back([&] {
+            encodeBand(1);
+            jpeg = joiner.join();
+        });
+        for (int band = 2; band < bandCount; ++band) workers.emplace_back(encodeBand, band);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the bands without one are encoded on this thread.
+        for (int band = static_cast<int>(workers.size()) + 1; band < bandCount; ++band)
+            encodeBand(band);
     }
+    encodeBand(0);
+    if (workers.empty()) jpeg = joiner.join();
+    // Taking a thread down is not free (its stack is unmapped): the others are taken down while
+    // the first one still joins and writes.
+    for (std::size_t i = workers.size(); i-- > 0;) workers[i].join();
     return jpeg;
 }
 

@@ -23,9 +23,9 @@ std::optional<JpegPieces> encodeWhole(const PixelRows& pixels, int quality, std:
 // The same picture encoded as `bands` horizontal bands at once, one thread each, joined into a
 // single scan: every band restarts the entropy coder, so a restart interval of one band's
 // blocks and a restart marker between bands make the band encodings one valid stream. Nothing
-// when a band fails or the result cannot be joined. `then`, when given, is called with the
-// joined file before this returns, on one of the band threads (see encodeJpegPieces).
+// when a band fails or the result cannot be joined. The sink, when given, takes the file while
+// the bands are joined, on one of the band threads (see encodeJpegPieces).
 std::optional<JpegPieces> encodeInBands(const PixelRows& pixels, int quality, int bands,
-                                        const WhenEncoded& then = {});
+                                        JpegSink* sink = nullptr);
 
 }  // namespace kit::io

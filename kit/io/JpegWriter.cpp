@@ -53,7 +53,7 @@ std::vector<std::uint8_t> JpegPieces::joined() const {
     return bytes;
 }
 
-Result<JpegPieces> encodeJpegPieces(const JpegFrame& frame, int threads, const WhenEncoded& then) {
+Result<JpegPieces> encodeJpegPieces(const JpegFrame& frame, int threads, JpegSink* sink) {
     const std::string size = std::to_string(frame.width) + "x" + std::to_string(frame.height);
     if (frame.width <= 0 || frame.height <= 0 || frame.width > kMaxSide ||
         frame.height > kMaxSide) {
@@ -76,13 +76,16 @@ Result<JpegPieces> encodeJpegPieces(const JpegFrame& frame, int threads, const W
     const PixelRows pixels{frame.pixels.data(), frame.width, frame.height, rowBytes, frame.layout};
     const int bands = bandCountFor(frame.height, threads);
     if (bands > 1) {
-        if (auto joined = encodeInBands(pixels, quality, bands, then))
+        if (auto joined = encodeInBands(pixels, quality, bands, sink))
             return Result<JpegPieces>::success(std::move(*joined));
         // A band that could not be encoded or joined: the single pass below says why.
     }
     std::string error;
     if (auto whole = encodeWhole(pixels, quality, error)) {
-        if (then) then(*whole);
+        if (sink) {
+            for (const auto piece : whole->pieces()) sink->write(piece);
+            sink->finish();
+        }
         return Result<JpegPieces>::success(std::move(*whole));
     }
     return refuse(error);

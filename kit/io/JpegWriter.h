@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -67,12 +66,24 @@ class JpegPieces {
     std::vector<std::unique_ptr<std::uint8_t[]>> buffers_;
 };
 
-// As encodeJpeg, the file in pieces. `then`, when given, is called once with the finished file
-// before this returns (not at all when there is none). A writer passes its writing here: on
-// several threads, it runs on one that has finished its band while the calling thread takes
-// the others down, which costs about as long as writing does.
-using WhenEncoded = std::function<void(const JpegPieces&)>;
+// Takes a JPEG file while it is encoded, for a writer that writes it meanwhile. The calls come
+// one at a time, in file order, all before the encoding returns, from one of the encoder's
+// threads or the calling one.
+class JpegSink {
+  public:
+    virtual ~JpegSink() = default;
+    // The next bytes of the file.
+    virtual void write(std::span<const std::uint8_t> bytes) = 0;
+    // What was written so far is void: the file starts again from its first byte.
+    virtual void restart() = 0;
+    // The file is complete.
+    virtual void finish() = 0;
+};
+
+// As encodeJpeg, the file in pieces. The sink, when given, also takes the file as the bands are
+// done, so that writing it overlaps encoding the last bands and taking the threads down; it
+// hears of nothing when the frame is refused or the file cannot be encoded.
 Result<JpegPieces> encodeJpegPieces(const JpegFrame& frame, int threads = 0,
-                                    const WhenEncoded& then = {});
+                                    JpegSink* sink = nullptr);
 
 }  // namespace kit::io

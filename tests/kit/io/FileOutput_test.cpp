@@ -47,6 +47,35 @@ TEST(FileOutput, PiecesAreWrittenInOrderAsOneFile) {
     EXPECT_EQ(folder.names(), (Names{"p-2.jpg", "p.jpg"}));
 }
 
+// A file written in parts: what was written before a restart is gone, nothing is visible under
+// the name before the commit, and a writer dropped without one leaves nothing.
+TEST(FileOutput, FileWrittenInPartsAppearsWholeAtTheCommit) {
+    TempFolder folder;
+    {
+        kit::io::NewFileWriter file(folder / "p.jpg");
+        file.write(bytesOf("first try"));
+        file.restart();
+        file.write(bytesOf("jpeg "));
+        file.write(bytesOf("bytes"));
+        EXPECT_EQ(folder.names().size(), 1u) << "only a hidden temporary file";
+        EXPECT_NE(folder.names().front(), "p.jpg");
+        const auto committed = file.commitWithFreeName();
+        ASSERT_TRUE(committed.ok()) << committed.error();
+        EXPECT_EQ(readWholeFile(committed.value()), "jpeg bytes");
+    }
+    {
+        kit::io::NewFileWriter dropped(folder / "q.jpg");
+        dropped.write(bytesOf("never named"));
+    }
+    EXPECT_EQ(folder.names(), Names{"p.jpg"});
+    kit::io::NewFileWriter nowhere(folder / "absent/r.jpg");
+    nowhere.write(bytesOf("x"));
+    const auto failed = nowhere.commit();
+    ASSERT_FALSE(failed.ok());
+    EXPECT_NE(failed.error().find("No such file or directory"), std::string::npos)
+        << failed.error();
+}
+
 TEST(FileOutput, NeverReplacesAnExistingFile) {
     TempFolder folder;
     writeWholeFile(folder / "picture.jpg", "the first picture");

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -18,7 +19,6 @@ namespace {
 using kit::io::encodeJpeg;
 using kit::io::encodeJpegPieces;
 using kit::io::JpegFrame;
-using kit::io::JpegPieces;
 using kit::io::PixelLayout;
 
 // A picture with edges, gradients and fine detail, sized so the last blocks are partial.
@@ -298,27 +298,39 @@ TEST(JpegWriter, RefusesRowsThatDoNotHoldTheWidth) {
     EXPECT_FALSE(encodeJpeg({16, 8, 100.0, pixels, PixelLayout::PremultipliedWords, 64}).ok());
 }
 
-// A writer is handed the finished file once, in pieces that make up the same bytes.
-TEST(JpegWriter, HandsTheFinishedFileOnceInPieces) {
+// What a writer hears while a file is encoded.
+struct RecordingSink : kit::io::JpegSink {
+    void write(std::span<const std::uint8_t> bytes) override {
+        if (finished) ++late;
+        written.insert(written.end(), bytes.begin(), bytes.end());
+    }
+    void restart() override {
+        ++restarts;
+        written.clear();
+    }
+    void finish() override { ++finished; }
+    std::vector<std::uint8_t> written;
+    int restarts = 0, finished = 0, late = 0;
+};
+
+// A writer takes the file as it is encoded: the same bytes, then one word that it is complete.
+TEST(JpegWriter, SinkTakesTheFileWhileItIsEncoded) {
     const auto pixels = busyPixels(200, 130);
     for (int threads : {1, 2, 8}) {
-        int calls = 0;
-        std::vector<std::uint8_t> handed;
-        const auto pieces =
-            encodeJpegPieces({200, 130, 100.0, pixels}, threads, [&](const JpegPieces& jpeg) {
-                ++calls;
-                handed = jpeg.joined();
-            });
+        RecordingSink sink;
+        const auto pieces = encodeJpegPieces({200, 130, 100.0, pixels}, threads, &sink);
         ASSERT_TRUE(pieces.ok());
-        EXPECT_EQ(calls, 1) << threads;
-        EXPECT_EQ(handed, encodeJpeg({200, 130, 100.0, pixels}, threads).value()) << threads;
-        EXPECT_EQ(pieces.value().size(), handed.size());
+        const auto expected = encodeJpeg({200, 130, 100.0, pixels}, threads).value();
+        EXPECT_EQ(sink.written, expected) << threads;
+        EXPECT_EQ(pieces.value().joined(), expected) << threads;
+        EXPECT_EQ(sink.finished, 1) << threads;
+        EXPECT_EQ(sink.late, 0) << threads;
     }
-    int calls = 0;
+    RecordingSink refused;
     const std::vector<std::uint8_t> tooFew(10);
-    EXPECT_FALSE(
-        encodeJpegPieces({200, 130, 100.0, tooFew}, 2, [&](const JpegPieces&) { ++calls; }).ok());
-    EXPECT_EQ(calls, 0) << "a refused frame hands nothing";
+    EXPECT_FALSE(encodeJpegPieces({200, 130, 100.0, tooFew}, 2, &refused).ok());
+    EXPECT_TRUE(refused.written.empty());
+    EXPECT_EQ(refused.finished, 0) << "a refused frame is not written";
 }
 
 }  // namespace
