@@ -260,25 +260,27 @@ std::optional<JpegPieces> encodeInBands(const PixelRows& pixels, int quality, in
             encodeRows(pixels, top, std::min(bandHeight, height - top), quality, ignored);
         joiner.markDone(band);
     };
+    // Threads start one after the other, so the bands are given out from the top: they tend to
+    // be done in order, and the first band's thread joins them as they come (the sink writing
+    // them meanwhile). This thread takes the last band, started last anyway.
+    const int last = bandCount - 1;
     std::optional<JpegPieces> jpeg;
     std::vector<std::jthread> workers;
     try {
-        // The first worker, done with its band before most, then joins the bands as they come
-        // (and the sink writes them meanwhile).
-        workers.emplace_back([&] {
-            encodeBand(1);
-            jpeg = joiner.join();
-        });
-        for (int band = 2; band < bandCount; ++band) workers.emplace_back(encodeBand, band);
+        if (last > 0)
+            workers.emplace_back([&] {
+                encodeBand(0);
+                jpeg = joiner.join();
+            });
+        for (int band = 1; band < last; ++band) workers.emplace_back(encodeBand, band);
     } catch (const std::system_error&) {
         // No more threads to be had: the bands without one are encoded on this thread.
-        for (int band = static_cast<int>(workers.size()) + 1; band < bandCount; ++band)
-            encodeBand(band);
+        for (int band = static_cast<int>(workers.size()); band < last; ++band) encodeBand(band);
     }
-    encodeBand(0);
+    encodeBand(last);
     if (workers.empty()) jpeg = joiner.join();
     // Taking a thread down is not free (its stack is unmapped): the others are taken down while
-    // the first one still joins and writes.
+    // the first one may still join and write.
     for (std::size_t i = workers.size(); i-- > 0;) workers[i].join();
     return jpeg;
 }
