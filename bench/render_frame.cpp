@@ -1,5 +1,8 @@
 // Cost of composing one frame of a busy scene: a full repaint, a repaint after one sprite moved,
-// and a frame in which nothing changed, against the floor of copying one frame of memory.
+// and a frame in which nothing changed, against the floor of copying one frame of memory. Each
+// is measured for scenes whose placed objects make 10 to 200 render items (shadowed sprites), with
+// shadows that can be painted together with their sprites and with shadows that cannot: what a
+// frame costs should follow what changed in it, not how much the scene holds.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -78,11 +81,19 @@ std::shared_ptr<kit::BitmapData> roundIcon(int size, double r, double g, double 
     });
 }
 
+// Where a creature's drop shadow sits. Attached, it is placed in the creature's own pixels and
+// scaled with it: the painter can paint both from one cached picture, the best case. Offset, it
+// sits a few screen pixels away whatever the creature's scale, so both are painted apart.
+enum class Shadow { Attached, Offset };
+
+// A sea background, a strip of twelve plates with icons and three buttons, and the scene's
+// placed objects: `items` render items, shadowed creatures of two items each (a picture and its
+// shadow).
 struct BusyScene {
     kit::Stage stage{kWidth, kHeight};
     std::vector<std::shared_ptr<kit::Sprite>> creatures;
 
-    BusyScene() {
+    BusyScene(int items, Shadow placement) {
         stage.addChild(std::make_shared<kit::Bitmap>(background()));
 
         std::vector<std::shared_ptr<kit::BitmapData>> looks;
@@ -91,18 +102,29 @@ struct BusyScene {
         auto uniform = [&](double lo, double hi) {
             return lo + (hi - lo) * (random() / double(std::mt19937::max()));
         };
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < items / 2; ++i) {
             auto look = looks[i % looks.size()];
             auto holder = std::make_shared<kit::Sprite>();
             auto shadow = std::make_shared<kit::Bitmap>(look, kit::PixelSnapping::Auto, true);
             shadow->setColorTransform(kit::ColorTransform(0, 0, 0, 0.4));
-            shadow->setX(2);
-            shadow->setY(2);
+            auto image = std::make_shared<kit::Bitmap>(look, kit::PixelSnapping::Auto, true);
             holder->addChild(shadow);
-            holder->addChild(std::make_shared<kit::Bitmap>(look, kit::PixelSnapping::Auto, true));
+            holder->addChild(image);
             double scale = uniform(0.5, 1.1);
-            holder->setScaleX(i % 2 ? -scale : scale);
-            holder->setScaleY(scale);
+            double scaleX = i % 2 ? -scale : scale;
+            if (placement == Shadow::Attached) {
+                shadow->setX(2);
+                shadow->setY(2);
+                holder->setScaleX(scaleX);
+                holder->setScaleY(scale);
+            } else {
+                for (auto& part : {shadow, image}) {
+                    part->setScaleX(scaleX);
+                    part->setScaleY(scale);
+                }
+                shadow->setX(4);
+                shadow->setY(4);
+            }
             holder->setX(uniform(100, 1000) + 0.37);
             holder->setY(uniform(0, 600) + 0.61);
             stage.addChild(holder);
@@ -140,6 +162,17 @@ struct BusyScene {
     }
 };
 
+// Benchmark arguments: the number of the placed objects' render items, and 1 for offset shadows.
+BusyScene sceneFor(const benchmark::State& state) {
+    return BusyScene(int(state.range(0)), state.range(1) ? Shadow::Offset : Shadow::Attached);
+}
+
+void sceneSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"items", "offset_shadows"});
+    for (int shadow : {0, 1})
+        for (int count : {10, 40, 100, 200}) b->Args({count, shadow});
+}
+
 void MemcpyFrame(benchmark::State& state) {
     std::vector<uint8_t> from(kWidth * kHeight * 4, 1), to(kWidth * kHeight * 4);
     for (auto _ : state) {
@@ -152,7 +185,7 @@ void MemcpyFrame(benchmark::State& state) {
 BENCHMARK(MemcpyFrame);
 
 void FullFrame(benchmark::State& state) {
-    BusyScene scene;
+    BusyScene scene = sceneFor(state);
     kit::FrameComposer composer;
     composer.compose(scene.stage);
     for (auto _ : state) {
@@ -160,12 +193,12 @@ void FullFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(composer.compose(scene.stage));
     }
 }
-BENCHMARK(FullFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FullFrame)->Apply(sceneSizes)->Unit(benchmark::kMicrosecond);
 
 // Each frame one sprite moves: every sprite in turn, one frame there and the next frame back,
 // so the figure is the scene's average rather than one lucky or unlucky spot.
 void OneSpriteMoved(benchmark::State& state) {
-    BusyScene scene;
+    BusyScene scene = sceneFor(state);
     kit::FrameComposer composer;
     composer.compose(scene.stage);
     size_t frame = 0;
@@ -179,17 +212,17 @@ void OneSpriteMoved(benchmark::State& state) {
     state.counters["damaged_px"] =
         benchmark::Counter(double(pixels), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(OneSpriteMoved)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OneSpriteMoved)->Apply(sceneSizes)->Unit(benchmark::kMicrosecond);
 
 void UnchangedFrame(benchmark::State& state) {
-    BusyScene scene;
+    BusyScene scene = sceneFor(state);
     kit::FrameComposer composer;
     composer.compose(scene.stage);
     size_t damaged = 0;
     for (auto _ : state) damaged += composer.compose(scene.stage).size();
     state.counters["damaged_rects"] = double(damaged);
 }
-BENCHMARK(UnchangedFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(UnchangedFrame)->Apply(sceneSizes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -79,6 +79,7 @@ Scene::Scene() : appSettings(AppSettings::getInstance()), sound(nullptr), bmpmgr
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &Scene::onEntered);
     addEventListener(kit::Event::ADDED_TO_STAGE, this, &Scene::onAdded);
     addEventListener(kit::Event::REMOVED_FROM_STAGE, this, &Scene::onRemoved);
+    addEventListener(kit::TouchEvent::TOUCH_BEGIN, this, &Scene::swallowClosingPress, true);
     construct();
 }
 
@@ -355,15 +356,17 @@ kit::Stage* Scene::inputStage() const {
 void Scene::initListeners() {
     mMultiTouch = kit::Multitouch::supportsTouchEvents();
     if (!onStage_ || listening_) return;
+    kit::Stage* s = inputStage();
+    if (!s) return;
     if (mMultiTouch) {
-        kit::Stage* s = inputStage();
-        if (!s) return;
         kit::Multitouch::setInputMode(kit::MultitouchInputMode::TOUCH_POINT);
         s->addEventListener(kit::TouchEvent::TOUCH_BEGIN, this, &Scene::onDown);
     } else {
         sceneContainer->addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &Scene::onDown);
-        addEventListener(kit::MouseEvent::MOUSE_MOVE, this, &Scene::onMove);
-        addEventListener(kit::MouseEvent::MOUSE_UP, this, &Scene::onUp);
+        // Heard on the stage, as a finger's are: a drag let go beyond the scene's content
+        // (outside the window) still ends.
+        s->addEventListener(kit::MouseEvent::MOUSE_MOVE, this, &Scene::onMove);
+        s->addEventListener(kit::MouseEvent::MOUSE_UP, this, &Scene::onUp);
     }
     listeningTouch_ = mMultiTouch;
     listening_ = true;
@@ -372,13 +375,15 @@ void Scene::initListeners() {
 void Scene::removeListeners() {
     if (!listening_) return;
     listening_ = false;
+    kit::Stage* s = inputStage();
     if (listeningTouch_) {
-        if (kit::Stage* s = inputStage())
-            s->removeEventListener(kit::TouchEvent::TOUCH_BEGIN, this, &Scene::onDown);
+        if (s) s->removeEventListener(kit::TouchEvent::TOUCH_BEGIN, this, &Scene::onDown);
     } else {
         sceneContainer->removeEventListener(kit::MouseEvent::MOUSE_DOWN, this, &Scene::onDown);
-        removeEventListener(kit::MouseEvent::MOUSE_MOVE, this, &Scene::onMove);
-        removeEventListener(kit::MouseEvent::MOUSE_UP, this, &Scene::onUp);
+        if (s) {
+            s->removeEventListener(kit::MouseEvent::MOUSE_MOVE, this, &Scene::onMove);
+            s->removeEventListener(kit::MouseEvent::MOUSE_UP, this, &Scene::onUp);
+        }
     }
 }
 
@@ -427,8 +432,8 @@ void Scene::hideBlanker() {
 
 void Scene::closeButtClick(kit::Event& event) {
     event.stopPropagation();
-    // With touch events the same finger's "touchBegin" follows this press; it belongs to the
-    // menu and must not pick up what lies beneath once the input is back.
+    // With touch events the same finger's "touchBegin" follows this press, once the menu no
+    // longer takes presses; it belongs to the menu and must reach nothing beneath it.
     if (auto* press = dynamic_cast<kit::MouseEvent*>(&event); press && mMultiTouch) {
         closingPress_ =
             ClosingPress{press->stageX, press->stageY, kit::FrameLoop::instance().frameCount()};

@@ -47,10 +47,11 @@ namespace wavelorn {
 //
 // Input. The scene hears the pointer only while it is on the stage and its menu is closed.
 // Without touch events, presses come from the object layer and moves and releases from the
-// scene. With touch events, every finger that lands anywhere is heard on the stage; from then
-// on that finger alone has its move and lift followed on the stage, until it lifts or the scene
-// leaves the stage. Each finger holds at most one object; `touchHash` maps the finger's touch
-// id (0 for the mouse) to it. Saving is in SceneSave.cpp, touch tracking in SceneTouch.cpp.
+// stage, wherever they happen. With touch events, every finger that lands anywhere is heard on the
+// stage; from then on that finger alone has its move and lift followed on the stage, until it lifts
+// or the scene leaves the stage. Each finger holds at most one object; `touchHash` maps the
+// finger's touch id (0 for the mouse) to it. Saving is in SceneSave.cpp, touch tracking in
+// SceneTouch.cpp.
 class Scene : public kit::Sprite {
   public:
     Scene();
@@ -184,6 +185,11 @@ class Scene : public kit::Sprite {
     double dropLine() const;
     // The touch id of a pointer event: the finger's in touch mode, 0 for the mouse.
     PressPoint pressOf(const kit::Event& event) const;
+    // Whether the press is the one that just closed the menu; forgets that press either way.
+    bool takeClosingPress(const PressPoint& press);
+    // Catches the closing press's own "touchBegin" on its way down through the scene, so that
+    // nothing beneath the menu (the picture, a tile, an arrow) hears it.
+    void swallowClosingPress(kit::Event& event);
     // Follows one finger's moves and lift on the stage (touch mode), once per finger.
     void followFinger(int id);
     void unfollowFinger(int id);

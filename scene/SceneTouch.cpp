@@ -95,16 +95,22 @@ std::shared_ptr<StageObject> Scene::createStageObject(const kit::Point& stagePoi
     return object;
 }
 
+bool Scene::takeClosingPress(const PressPoint& press) {
+    if (!closingPress_) return false;
+    const ClosingPress closing = *closingPress_;
+    closingPress_.reset();
+    return closing.frame == kit::FrameLoop::instance().frameCount() &&
+           closing.stageX == press.stageX && closing.stageY == press.stageY;
+}
+
+void Scene::swallowClosingPress(kit::Event& event) {
+    if (takeClosingPress(pressOf(event))) event.stopPropagation();
+}
+
 void Scene::onDown(kit::Event& event) {
     const PressPoint press = pressOf(event);
-    if (closingPress_) {
-        const ClosingPress closing = *closingPress_;
-        closingPress_.reset();
-        if (closing.frame == kit::FrameLoop::instance().frameCount() &&
-            closing.stageX == press.stageX && closing.stageY == press.stageY) {
-            return;
-        }
-    }
+    // A closing press that lands on nothing of the scene's reaches the stage.
+    if (takeClosingPress(press)) return;
     onDownAt(press);
 }
 

@@ -19,9 +19,10 @@ class Bitmap : public DisplayObject {
         : data_(std::move(data)), smoothing_(smoothing) {}
 
     const std::shared_ptr<BitmapData>& bitmapData() const { return data_; }
-    void setBitmapData(std::shared_ptr<BitmapData> data) { data_ = std::move(data); }
+    void setBitmapData(std::shared_ptr<BitmapData> data) { assign(data_, data); }
     bool smoothing() const { return smoothing_; }
-    void setSmoothing(bool s) { smoothing_ = s; }
+    void setSmoothing(bool s) { assign(smoothing_, s); }
+    const Bitmap* asBitmap() const override { return this; }
 
     Rectangle contentBounds() const override {
         if (!data_ || !data_->hasPixels()) return {};

@@ -1,10 +1,14 @@
 #include "kit/display/BitmapData.h"
 
 #include <cairo.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,23 +22,60 @@ namespace {
 
 // Versions are unique across all bitmaps, so a renderer that remembers (address, version) is
 // never fooled by a new bitmap that happens to reuse a freed one's address.
+std::atomic<uint64_t> versionCounter{1};
+
 uint64_t nextVersion() {
-    static std::atomic<uint64_t> counter{1};
-    return ++counter;
+    return ++versionCounter;
 }
 
-// Files shipped with the program are trusted further than downloads, but not without bound.
-constexpr ImageLimits kFileLimits{16384, 16384};
-
-// Reads a whole file; false when it cannot be opened or read (a folder, say).
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    uint8_t chunk[1 << 16];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.insert(out.end(), chunk, chunk + n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
+// Reads a whole regular file of at most `maxBytes`. Anything else is refused before it is read:
+// a pipe would wait for a writer for ever, a device such as /dev/zero would never end.
+bool readImageFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out,
+                   std::string& why) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        why = "not a regular file";
+        return false;
+    }
+    // Without blocking, in case it was swapped for a pipe since.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (!ok) why = "not a regular file";
+    const std::string tooLarge = "larger than " + std::to_string(maxBytes) + " bytes";
+    if (ok && uint64_t(info.st_size) > maxBytes) {
+        ok = false;
+        why = tooLarge;
+    }
+    if (ok) {
+        // One byte more than allowed, to notice a file that grew since it was looked at.
+        out.resize(std::min<uint64_t>(uint64_t(info.st_size), maxBytes) + 1);
+        size_t got = 0;
+        while (got < out.size()) {
+            ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                ok = false;
+                why = std::strerror(errno);
+            }
+            if (n <= 0) break;
+            got += size_t(n);
+            if (got == out.size() && got <= maxBytes) out.resize(std::min(got * 2, maxBytes + 1));
+        }
+        if (ok && got > maxBytes) {
+            ok = false;
+            why = tooLarge;
+        }
+        out.resize(got);
+    }
+    ::close(fd);
     return ok;
 }
 
@@ -153,30 +194,39 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
 BitmapData::BitmapData(cairo_surface_t* adopted, bool transparent)
     : surface_(adopted), transparent_(transparent), version_(nextVersion()) {}
 
+uint64_t BitmapData::latestVersion() {
+    return versionCounter.load();
+}
+
 BitmapData::~BitmapData() {
     cache_.reset();  // derived pixels may view this memory
     if (surface_) cairo_surface_destroy(surface_);
 }
 
-std::shared_ptr<BitmapData> BitmapData::load(const std::string& path) {
+std::shared_ptr<BitmapData> BitmapData::load(const std::string& path, const ImageLimits& limits) {
     std::vector<uint8_t> bytes;
-    if (!readWholeFile(path, bytes)) {
-        trace("cannot read image \"" + path + "\"");
+    std::string why;
+    if (!readImageFile(path, limits.maxBytes, bytes, why)) {
+        trace("cannot read image \"" + path + "\": " + why);
         return nullptr;
     }
-    image::Decoded d = image::decode(bytes.data(), bytes.size(), kFileLimits);
-    if (!d.surface) {
-        trace("cannot decode image \"" + path + "\": " + d.error);
+    image::Decoded d = image::decode(bytes.data(), bytes.size(), limits);
+    if (!d.surface()) {
+        trace("cannot decode image \"" + path + "\": " + d.error());
         return nullptr;
     }
-    return std::shared_ptr<BitmapData>(new BitmapData(d.surface, true));
+    return adopt(std::move(d));
 }
 
 std::shared_ptr<BitmapData> BitmapData::decode(const uint8_t* data, size_t size,
                                                const ImageLimits& limits) {
-    image::Decoded d = image::decode(data, size, limits);
-    if (!d.surface) return nullptr;
-    return std::shared_ptr<BitmapData>(new BitmapData(d.surface, true));
+    return adopt(image::decode(data, size, limits));
+}
+
+std::shared_ptr<BitmapData> BitmapData::adopt(image::Decoded&& decoded) {
+    cairo_surface_t* s = decoded.take();
+    if (!s) return nullptr;
+    return std::shared_ptr<BitmapData>(new BitmapData(s, true));
 }
 
 int BitmapData::width() const {

@@ -24,10 +24,15 @@ inline constexpr int BLUE = 4;
 inline constexpr int ALPHA = 8;
 }  // namespace BitmapDataChannel
 
-// Limits for images that come from outside (downloads).
+namespace image {
+class Decoded;
+}
+
+// Limits for images that come from outside: downloads, and files read from disk.
 struct ImageLimits {
     int maxWidth = 4096;
     int maxHeight = 4096;
+    size_t maxBytes = size_t{8} << 20;  // of the encoded file
 };
 
 // Pixels, stored premultiplied in a cairo image surface. Shared by every Bitmap that shows
@@ -42,11 +47,15 @@ class BitmapData : public Object {
     BitmapData& operator=(const BitmapData&) = delete;
 
     // Decodes a PNG or JPEG file (format found from the content). Null, with one trace line,
-    // when the file is missing or cannot be decoded.
-    static std::shared_ptr<BitmapData> load(const std::string& path);
+    // when the file is missing, is no regular file (a pipe or a device is never read), exceeds
+    // the limits or cannot be decoded.
+    static std::shared_ptr<BitmapData> load(const std::string& path,
+                                            const ImageLimits& limits = {});
     // Decodes a PNG or JPEG held in memory; null when it cannot, or when it exceeds the limits.
     static std::shared_ptr<BitmapData> decode(const uint8_t* data, size_t size,
                                               const ImageLimits& limits = {});
+    // Takes over pixels decoded elsewhere (on a worker thread); null when there are none.
+    static std::shared_ptr<BitmapData> adopt(image::Decoded&& decoded);
 
     int width() const;   // 0 without pixels
     int height() const;  // 0 without pixels
@@ -92,6 +101,8 @@ class BitmapData : public Object {
     cairo_surface_t* surface() const { return surface_; }
     uint64_t version() const { return version_; }
     void markChanged();
+    // The latest version handed out to any bitmap: while it stays put, no pixels changed.
+    static uint64_t latestVersion();
 
     // Derived pixels the renderer keeps per bitmap (mirrored copy, silhouette); dropped
     // whenever the pixels change or are disposed.

@@ -8,7 +8,23 @@
 
 namespace kit {
 
+namespace {
+// The display list lives on one thread.
+uint64_t changeCounter = 0;
+}  // namespace
+
+DisplayObject::DisplayObject() : changeStamp_(++changeCounter) {}
+
 DisplayObject::~DisplayObject() = default;
+
+uint64_t DisplayObject::latestChangeStamp() {
+    return changeCounter;
+}
+
+void DisplayObject::markChanged() {
+    const uint64_t stamp = ++changeCounter;
+    for (DisplayObject* node = this; node; node = node->parent_) node->changeStamp_ = stamp;
+}
 
 Stage* DisplayObject::stage() const {
     const DisplayObject* node = this;
@@ -61,12 +77,12 @@ double DisplayObject::height() const {
 
 void DisplayObject::setWidth(double v) {
     double w = contentBounds().width;
-    if (w > 0) scaleX_ = (scaleX_ < 0 ? -v : v) / w;
+    if (w > 0) assign(scaleX_, (scaleX_ < 0 ? -v : v) / w);
 }
 
 void DisplayObject::setHeight(double v) {
     double h = contentBounds().height;
-    if (h > 0) scaleY_ = (scaleY_ < 0 ? -v : v) / h;
+    if (h > 0) assign(scaleY_, (scaleY_ < 0 ? -v : v) / h);
 }
 
 Point DisplayObject::globalToLocal(const Point& p) const {

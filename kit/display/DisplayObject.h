@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,31 +14,32 @@ namespace kit {
 class DisplayObjectContainer;
 class Stage;
 class Graphics;
+class Bitmap;
 
 // A node of the display list. Position, scale and alpha are stored exactly as set; the
 // transform to the parent is built from them (no rotation).
 class DisplayObject : public EventDispatcher {
   public:
-    DisplayObject() = default;
+    DisplayObject();
     ~DisplayObject() override;
 
     double x() const { return x_; }
-    void setX(double v) { x_ = v; }
+    void setX(double v) { assign(x_, v); }
     double y() const { return y_; }
-    void setY(double v) { y_ = v; }
+    void setY(double v) { assign(y_, v); }
     double scaleX() const { return scaleX_; }
-    void setScaleX(double v) { scaleX_ = v; }
+    void setScaleX(double v) { assign(scaleX_, v); }
     double scaleY() const { return scaleY_; }
-    void setScaleY(double v) { scaleY_ = v; }
+    void setScaleY(double v) { assign(scaleY_, v); }
     double alpha() const { return alpha_; }
-    void setAlpha(double v) { alpha_ = v; }
+    void setAlpha(double v) { assign(alpha_, v); }
     bool visible() const { return visible_; }
-    void setVisible(bool v) { visible_ = v; }
+    void setVisible(bool v) { assign(visible_, v); }
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
 
     const ColorTransform& colorTransform() const { return colorTransform_; }
-    void setColorTransform(const ColorTransform& ct) { colorTransform_ = ct; }
+    void setColorTransform(const ColorTransform& ct) { assign(colorTransform_, ct); }
 
     DisplayObjectContainer* parent() const { return parent_; }
     // The stage when this object is on it (also while "removedFromStage" is being heard).
@@ -74,18 +76,39 @@ class DisplayObject : public EventDispatcher {
     virtual const Graphics* graphicsContent() const { return nullptr; }
     virtual DisplayObjectContainer* asContainer() { return nullptr; }
     virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
+    virtual const Bitmap* asBitmap() const { return nullptr; }
+
+    // For renderers that keep what they drew from frame to frame: a stamp that grows whenever
+    // anything that can show changes in this object or below it (a property, the content, the
+    // children or their order). Stamps come from one counter shared by all objects; a new
+    // object starts with a fresh one. Pixels changed inside a BitmapData are not counted here:
+    // BitmapData keeps its own versions.
+    uint64_t changeStamp() const { return changeStamp_; }
+    // The latest stamp handed out: an object whose stamp is not above the value read before a
+    // frame has not changed since.
+    static uint64_t latestChangeStamp();
 
   protected:
     std::vector<PathNode> propagationPath() override;
+    // Records a change of this object that can show, for it and every ancestor.
+    void markChanged();
+    template <class T>
+    void assign(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        markChanged();
+    }
 
   private:
     friend class DisplayObjectContainer;
+    friend class Graphics;
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, alpha_ = 1;
     bool visible_ = true;
     std::string name_;
     ColorTransform colorTransform_;
     DisplayObjectContainer* parent_ = nullptr;
     bool stageNotified_ = false;  // "addedToStage" heard and "removedFromStage" not yet
+    uint64_t changeStamp_;
 };
 
 // Objects that can be the target of pointer events.

@@ -41,6 +41,7 @@ void DisplayObjectContainer::insert(const std::shared_ptr<DisplayObject>& child,
     if (index < 0 || index > numChildren()) index = numChildren();
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;
+    markChanged();
     if (stage()) notifyAdded(child.get());
 }
 
@@ -87,6 +88,7 @@ void DisplayObjectContainer::removeChild(DisplayObject* child) {
                            [&](const auto& c) { return c.get() == child; });
     if (it != children_.end()) children_.erase(it);
     child->parent_ = nullptr;
+    markChanged();
 }
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index) {

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/display/DisplayObject.h"
+
 namespace kit {
 
 void Graphics::clear() {
     fills_.clear();
     filling_ = false;
-    ++version_;
+    changed();
 }
 
 void Graphics::beginFill(uint32_t color, double alpha) {
@@ -24,7 +26,7 @@ void Graphics::endFill() {
 void Graphics::drawRect(double x, double y, double width, double height) {
     if (!filling_) return;
     fills_.push_back({Fill::Kind::Rect, {x, y, width, height}, 0, 0, color_, alpha_});
-    ++version_;
+    changed();
 }
 
 void Graphics::drawRoundRect(double x, double y, double width, double height, double ellipseWidth,
@@ -36,7 +38,19 @@ void Graphics::drawRoundRect(double x, double y, double width, double height, do
                       ellipseHeight,
                       color_,
                       alpha_});
-    ++version_;
+    changed();
+}
+
+namespace {
+// Versions are unique across all Graphics, like the pixels' versions of BitmapData.
+uint64_t versionCounter = 0;
+}  // namespace
+
+Graphics::Graphics(DisplayObject* owner) : owner_(owner), version_(++versionCounter) {}
+
+void Graphics::changed() {
+    version_ = ++versionCounter;
+    if (owner_) owner_->markChanged();
 }
 
 namespace {

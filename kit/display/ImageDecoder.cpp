@@ -5,6 +5,7 @@
 #include <turbojpeg.h>
 
 #include <cstring>
+#include <utility>
 
 #include "kit/display/PixelMath.h"
 
@@ -28,49 +29,58 @@ std::string checkSize(int width, int height, const ImageLimits& limits) {
     return {};
 }
 
-cairo_surface_t* newSurface(int width, int height) {
+// Pixels for a picture of the given size, counted against the claim's budget when there is one.
+Decoded newPixels(int width, int height, const BudgetClaim* claim) {
+    const size_t bytes =
+        size_t(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width)) * size_t(height);
+    if (claim && !claim->budget.acquire(bytes, claim->total, claim->stop))
+        return Decoded(bytes > claim->total
+                           ? "image of " + std::to_string(width) + "x" + std::to_string(height) +
+                                 " exceeds the decoding budget"
+                           : "decoding stopped");
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
-        return nullptr;
+        if (claim) claim->budget.release(bytes);
+        return Decoded("out of memory");
     }
-    return s;
+    return claim ? Decoded(s, &claim->budget, bytes) : Decoded(s, nullptr, 0);
 }
 
-Decoded decodePng(const uint8_t* data, size_t size, const ImageLimits& limits) {
-    Decoded out;
+Decoded decodePng(const uint8_t* data, size_t size, const ImageLimits& limits,
+                  const BudgetClaim* claim) {
     png_image img;
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&img, data, size)) {
-        out.error = std::string("PNG: ") + img.message;
+        Decoded failed(std::string("PNG: ") + img.message);
         png_image_free(&img);
-        return out;
+        return failed;
     }
     int width = static_cast<int>(img.width), height = static_cast<int>(img.height);
     if (img.width > static_cast<png_uint_32>(kCairoMaxSide) ||
         img.height > static_cast<png_uint_32>(kCairoMaxSide))
         width = height = kCairoMaxSide + 1;  // refused just below
-    if (out.error = checkSize(width, height, limits); !out.error.empty()) {
+    if (std::string why = checkSize(width, height, limits); !why.empty()) {
         png_image_free(&img);
-        return out;
+        return Decoded(why);
     }
     img.format = kLittleEndian ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
-    cairo_surface_t* s = newSurface(width, height);
-    if (!s) {
-        out.error = "out of memory";
+    Decoded out = newPixels(width, height, claim);
+    if (!out.surface()) {
         png_image_free(&img);
         return out;
     }
+    cairo_surface_t* s = out.surface();
     unsigned char* pixels = cairo_image_surface_get_data(s);
     int stride = cairo_image_surface_get_stride(s);
     // For 8-bit output one component is one byte, so the row stride in components is the
-    // stride in bytes.
+    // stride in bytes. libpng fails, rather than warns, when pixel data is missing or damaged;
+    // its warnings concern side information (colour profiles, say) and leave the pixels whole.
     if (!png_image_finish_read(&img, nullptr, pixels, stride, nullptr)) {
-        out.error = std::string("PNG: ") + img.message;
+        Decoded failed(std::string("PNG: ") + img.message);
         png_image_free(&img);
-        cairo_surface_destroy(s);
-        return out;
+        return failed;
     }
     png_image_free(&img);
     for (int y = 0; y < height; ++y) {
@@ -78,7 +88,6 @@ Decoded decodePng(const uint8_t* data, size_t size, const ImageLimits& limits) {
         for (int x = 0; x < width; ++x) row[x] = pixel::premultiply(row[x]);
     }
     cairo_surface_mark_dirty(s);
-    out.surface = s;
     return out;
 }
 
@@ -89,40 +98,50 @@ struct TurboHandle {
     }
 };
 
-Decoded decodeJpeg(const uint8_t* data, size_t size, const ImageLimits& limits) {
-    Decoded out;
+Decoded decodeJpeg(const uint8_t* data, size_t size, const ImageLimits& limits,
+                   const BudgetClaim* claim) {
     TurboHandle tj;
-    if (!tj.h) {
-        out.error = "JPEG: decoder unavailable";
-        return out;
-    }
+    if (!tj.h) return Decoded("JPEG: decoder unavailable");
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
     if (tjDecompressHeader3(tj.h, data, static_cast<unsigned long>(size), &width, &height,
-                            &subsampling, &colorspace) != 0) {
-        out.error = std::string("JPEG: ") + tjGetErrorStr2(tj.h);
-        return out;
-    }
-    if (out.error = checkSize(width, height, limits); !out.error.empty()) return out;
-    cairo_surface_t* s = newSurface(width, height);
-    if (!s) {
-        out.error = "out of memory";
-        return out;
-    }
-    int rc = tjDecompress2(
-        tj.h, data, static_cast<unsigned long>(size), cairo_image_surface_get_data(s), width,
-        cairo_image_surface_get_stride(s), height, kLittleEndian ? TJPF_BGRA : TJPF_ARGB, 0);
-    // A warning (a truncated file, say) still leaves a usable picture, as a browser shows it.
-    if (rc != 0 && tjGetErrorCode(tj.h) != TJERR_WARNING) {
-        out.error = std::string("JPEG: ") + tjGetErrorStr2(tj.h);
-        cairo_surface_destroy(s);
-        return out;
-    }
+                            &subsampling, &colorspace) != 0)
+        return Decoded(std::string("JPEG: ") + tjGetErrorStr2(tj.h));
+    if (std::string why = checkSize(width, height, limits); !why.empty()) return Decoded(why);
+    Decoded out = newPixels(width, height, claim);
+    cairo_surface_t* s = out.surface();
+    if (!s) return out;
+    // A warning means damaged or missing data (a file of headers alone decodes to a grey
+    // rectangle of the size they claim): the picture is refused, and decoding stops there.
+    if (tjDecompress2(tj.h, data, static_cast<unsigned long>(size), cairo_image_surface_get_data(s),
+                      width, cairo_image_surface_get_stride(s), height,
+                      kLittleEndian ? TJPF_BGRA : TJPF_ARGB, TJFLAG_STOPONWARNING) != 0)
+        return Decoded(std::string("JPEG: ") + tjGetErrorStr2(tj.h));
     cairo_surface_mark_dirty(s);
-    out.surface = s;
     return out;
 }
 
 }  // namespace
+
+Decoded& Decoded::operator=(Decoded&& other) noexcept {
+    if (this == &other) return *this;
+    clear();
+    surface_ = std::exchange(other.surface_, nullptr);
+    error_ = std::move(other.error_);
+    budget_ = std::exchange(other.budget_, nullptr);
+    share_ = std::exchange(other.share_, 0);
+    return *this;
+}
+
+cairo_surface_t* Decoded::take() {
+    if (budget_) budget_->release(share_);
+    budget_ = nullptr;
+    share_ = 0;
+    return std::exchange(surface_, nullptr);
+}
+
+void Decoded::clear() {
+    if (cairo_surface_t* s = take()) cairo_surface_destroy(s);
+}
 
 Format sniff(const uint8_t* data, size_t size) {
     static const uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
@@ -132,18 +151,17 @@ Format sniff(const uint8_t* data, size_t size) {
     return Format::Unknown;
 }
 
-Decoded decode(const uint8_t* data, size_t size, const ImageLimits& limits) {
+Decoded decode(const uint8_t* data, size_t size, const ImageLimits& limits,
+               const BudgetClaim* claim) {
     switch (sniff(data, size)) {
         case Format::Png:
-            return decodePng(data, size, limits);
+            return decodePng(data, size, limits, claim);
         case Format::Jpeg:
-            return decodeJpeg(data, size, limits);
+            return decodeJpeg(data, size, limits, claim);
         case Format::Unknown:
             break;
     }
-    Decoded out;
-    out.error = size == 0 ? "empty file" : "neither a PNG nor a JPEG image";
-    return out;
+    return Decoded(size == 0 ? "empty file" : "neither a PNG nor a JPEG image");
 }
 
 }  // namespace kit::image

@@ -14,7 +14,7 @@ class Sprite : public DisplayObjectContainer {
     }
 
   private:
-    Graphics graphics_;
+    Graphics graphics_{this};
 };
 
 // Only the sprite behaviour is offered: there is no timeline.
@@ -28,7 +28,7 @@ class Shape : public DisplayObject {
     Rectangle contentBounds() const override { return graphics_.bounds(); }
 
   private:
-    Graphics graphics_;
+    Graphics graphics_{this};
 };
 
 }  // namespace kit

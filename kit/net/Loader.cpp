@@ -1,6 +1,7 @@
 #include "kit/net/Loader.h"
 
 #include "kit/base/Trace.h"
+#include "kit/display/ImageDecoder.h"
 #include "kit/net/DownloadLimits.h"
 #include "kit/net/IOErrorEvent.h"
 
@@ -19,25 +20,38 @@ void Loader::load(const URLRequest& request) {
     // Held for the transfer's time; without a shared owner the destructor cancels instead.
     auto keepAlive = self<Loader>();
     auto previous = std::move(transfer_);
+    const DownloadLimits& limits = downloadLimits();
+    const ImageLimits imageLimits{limits.maxImageWidth, limits.maxImageHeight,
+                                  limits.maxImageBytes};
+    const size_t budget = limits.maxDecodingBytes;
+    // Filled on a worker thread, read on the frame thread once the transfer reports.
+    auto picture = std::make_shared<image::Decoded>();
     transfer_ = net::startTransfer(
-        request.url, downloadLimits().maxImageBytes,
-        [this, keepAlive, url = request.url](net::TransferResult& r) { finished(r, url); });
+        request.url, limits.maxImageBytes,
+        [this, keepAlive, url = request.url, picture](net::TransferResult& r) {
+            finished(r, url, *picture);
+        },
+        [picture, imageLimits, budget](net::TransferResult& r, std::stop_token stop) {
+            const image::BudgetClaim claim{image::DecodeBudget::shared(), budget, stop};
+            *picture = image::decode(reinterpret_cast<const uint8_t*>(r.body.data()), r.body.size(),
+                                     imageLimits, &claim);
+            // The compressed bytes are not needed once decoded. Swapped out, not assigned an empty
+            // string, which would keep the buffer until the frame thread drops the transfer.
+            std::string().swap(r.body);
+        });
     net::cancelTransfer(previous);
 }
 
-void Loader::finished(net::TransferResult& result, const std::string& url) {
+void Loader::finished(net::TransferResult& result, const std::string& url,
+                      image::Decoded& decoded) {
     transfer_ = nullptr;
     if (!result.ok) return fail(result.error);
 
-    const DownloadLimits& limits = downloadLimits();
-    auto pixels =
-        BitmapData::decode(reinterpret_cast<const uint8_t*>(result.body.data()), result.body.size(),
-                           ImageLimits{limits.maxImageWidth, limits.maxImageHeight});
-    // The compressed bytes are not needed once decoded.
-    result.body = std::string();
+    auto pixels = BitmapData::adopt(std::move(decoded));
     if (!pixels) {
-        trace("downloaded image cannot be decoded (or is too large): " + url);
-        return fail("undecodable image");
+        trace("downloaded image cannot be decoded (or is too large): " + url + ": " +
+              decoded.error());
+        return fail("undecodable image: " + decoded.error());
     }
 
     auto picture = std::make_shared<Bitmap>(std::move(pixels));

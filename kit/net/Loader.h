@@ -9,10 +9,15 @@
 
 namespace kit {
 
+namespace image {
+class Decoded;
+}
+
 // Downloads a PNG or JPEG picture and shows it: the decoded Bitmap becomes this container's
 // child, so the loader's bounds are the picture's. The outcome is raised on
-// `contentLoaderInfo()`, always on a later frame than `load`; a body that does not decode, or
-// exceeds the image limits of the download limits, is an "ioError".
+// `contentLoaderInfo()`, always on a later frame than `load`; a body that does not decode
+// cleanly, or exceeds the image limits of the download limits, is an "ioError". Pictures are
+// decoded away from the frame thread, within the download limits' decoding budget.
 //
 // As with URLLoader, the kit holds the loader while its download is under way.
 class Loader : public DisplayObjectContainer {
@@ -31,7 +36,7 @@ class Loader : public DisplayObjectContainer {
     bool loading() const { return transfer_ != nullptr; }
 
   private:
-    void finished(net::TransferResult& result, const std::string& url);
+    void finished(net::TransferResult& result, const std::string& url, image::Decoded& decoded);
     void fail(const std::string& why);
 
     std::shared_ptr<LoaderInfo> info_;

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "kit/base/FrameLoop.h"
 #include "kit/base/Trace.h"
+#include "kit/base/WorkQueue.h"
 #include "kit/net/DownloadLimits.h"
 
 namespace kit {
@@ -26,19 +29,31 @@ void setDownloadLimits(const DownloadLimits& limits) {
 
 namespace net {
 
+// One transfer passes through three threads: the frame thread starts it and hears its outcome,
+// the network thread runs it, and a worker prepares its body when asked to. Each part below
+// belongs to one thread at a time; the pool's queues, under its lock, hand it on.
 class Transfer {
   public:
-    CURL* easy = nullptr;
+    // Set when it starts, then only read.
     std::string url;
     size_t maxBody = 0;
+    DownloadLimits limits;
+    uint64_t startedInFrame = 0;
+    // Requested when it is cancelled; every thread may look.
+    std::stop_source stop;
+
+    // The frame thread's.
+    TransferDone done;
+    bool settled = false;  // reported or cancelled
+
+    // The network thread's, then the worker's, then the frame thread's once finished.
+    TransferPrepare prepare;
+    CURL* easy = nullptr;
     std::string body;
     bool bodyReserved = false;
     bool bodyTooLarge = false;
     char errorText[CURL_ERROR_SIZE] = {};
-    uint64_t startedInFrame = 0;
-    TransferDone done;
     TransferResult result;
-    bool cancelled = false;
 };
 
 namespace {
@@ -49,6 +64,13 @@ constexpr size_t kUnknownLengthReserve = 64 * 1024;
 // frames without downloads never start libcurl and a loader destroyed late is harmless.
 bool poolMade = false;
 bool poolGone = false;
+
+// Decoding a large picture takes a while: a second worker keeps small ones moving meanwhile.
+constexpr int kPrepareThreads = 2;
+
+// How long the network thread sleeps when libcurl has no earlier wish; new and cancelled
+// transfers wake it at once.
+constexpr int kIdleWaitMs = 1000;
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -125,79 +147,179 @@ class TransferPool {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi_ = curl_multi_init();
         poolMade = true;
+        if (multi_) network_ = std::thread([this] { runNetwork(); });
     }
 
     ~TransferPool() {
         poolGone = true;
         cancelAll();
+        {
+            std::lock_guard lock(mutex_);
+            quitting_ = true;
+        }
+        if (network_.joinable()) {
+            curl_multi_wakeup(multi_);
+            network_.join();
+        }
+        workers_.reset();
         if (multi_) curl_multi_cleanup(multi_);
         curl_global_cleanup();
     }
 
-    TransferHandle start(const std::string& url, size_t maxBody, TransferDone done) {
+    TransferHandle start(const std::string& url, size_t maxBody, TransferDone done,
+                         TransferPrepare prepare) {
         auto t = std::make_shared<Transfer>();
         t->url = url;
         t->maxBody = maxBody;
-        t->done = std::move(done);
+        t->limits = downloadLimits();
         t->startedInFrame = FrameLoop::instance().frameCount();
+        t->done = std::move(done);
+        t->prepare = std::move(prepare);
+        pending_.push_back(t);
 
+        // Refused at once, so that the outcome comes on the very next frame.
         std::string why;
         if (!isWebAddress(url, why)) return failed(t, why);
-        if (!multi_ || !(t->easy = curl_easy_init())) return failed(t, "cannot start a transfer");
-        if (!configure(*t)) {
-            release(*t);
-            return failed(t, "cannot set up the transfer");
+        if (!multi_) return failed(t, "cannot start a transfer");
+        {
+            std::lock_guard lock(mutex_);
+            incoming_.push_back(t);
         }
-        if (curl_multi_add_handle(multi_, t->easy) != CURLM_OK) {
-            release(*t);
-            return failed(t, "cannot start a transfer");
-        }
-        active_.push_back(t);
+        curl_multi_wakeup(multi_);
         return t;
     }
 
     // By value: the handle may be an element of the lists it is erased from.
     void cancel(TransferHandle t) {
-        if (!t || t->cancelled) return;
-        t->cancelled = true;
-        if (t->easy) {
-            curl_multi_remove_handle(multi_, t->easy);
-            release(*t);
+        if (!t || t->settled) return;
+        t->settled = true;
+        t->stop.request_stop();
+        std::erase(pending_, t);
+        {
+            std::lock_guard lock(mutex_);
+            std::erase(finished_, t);
         }
-        std::erase(active_, t);
-        std::erase(finished_, t);
+        if (multi_) curl_multi_wakeup(multi_);  // the network thread lets go of it
         // Released last: it may hold the transfer's owner, whose destructor may come back here.
         auto done = std::move(t->done);
         t->done = nullptr;
     }
 
     void cancelAll() {
-        auto all = active_;
-        all.insert(all.end(), finished_.begin(), finished_.end());
+        auto all = pending_;
         for (auto& t : all) cancel(t);
     }
 
-    size_t pending() const { return active_.size() + finished_.size(); }
+    size_t pending() const { return pending_.size(); }
 
-    // Moves the transfers on and reports the finished ones.
-    void poll() {
-        if (!active_.empty()) {
-            int running = 0;
-            curl_multi_perform(multi_, &running);
-            int left = 0;
-            while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
-                if (m->msg != CURLMSG_DONE) continue;
-                auto it = std::find_if(active_.begin(), active_.end(),
-                                       [m](const auto& t) { return t->easy == m->easy_handle; });
-                if (it != active_.end()) finish(*it, m->data.result);
-            }
+    // Reports what finished, but never on the frame in which the transfer was started: the
+    // caller registers its listeners after starting. A listener may cancel the others, or
+    // reset the frame loop: what it cancelled is not reported.
+    void deliver() {
+        const uint64_t frame = FrameLoop::instance().frameCount();
+        std::vector<TransferHandle> due;
+        {
+            std::lock_guard lock(mutex_);
+            std::erase_if(finished_, [&](const TransferHandle& t) {
+                if (t->startedInFrame >= frame) return false;
+                due.push_back(t);
+                return true;
+            });
         }
-        deliver();
+        for (auto& t : due) {
+            if (t->settled) continue;
+            t->settled = true;
+            std::erase(pending_, t);
+            if (!t->result.ok) trace("download failed: " + t->url + ": " + t->result.error);
+            auto done = std::move(t->done);
+            t->done = nullptr;
+            if (done) done(t->result);
+        }
     }
 
   private:
+    TransferHandle failed(const TransferHandle& t, const std::string& why) {
+        t->result.ok = false;
+        t->result.error = why;
+        t->prepare = nullptr;
+        publish(t);
+        return t;
+    }
+
+    // Hands a finished transfer to the frame thread, unless it was cancelled meanwhile.
+    void publish(const TransferHandle& t) {
+        std::lock_guard lock(mutex_);
+        if (!t->stop.stop_requested()) finished_.push_back(t);
+    }
+
+    // The network thread: runs every transfer on one libcurl multi handle.
+    void runNetwork() {
+        std::vector<TransferHandle> active;
+        while (true) {
+            std::vector<TransferHandle> incoming;
+            {
+                std::lock_guard lock(mutex_);
+                if (quitting_) break;
+                incoming.swap(incoming_);
+            }
+            for (auto& t : incoming) {
+                if (t->stop.stop_requested()) continue;
+                if (std::string why = open(*t); !why.empty()) {
+                    t->result.error = why;
+                    publish(t);
+                } else {
+                    active.push_back(t);
+                }
+            }
+            std::erase_if(active, [this](const TransferHandle& t) {
+                if (!t->stop.stop_requested()) return false;
+                close(*t);
+                return true;
+            });
+            if (!active.empty()) {
+                int running = 0;
+                curl_multi_perform(multi_, &running);
+                int left = 0;
+                while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
+                    if (m->msg != CURLMSG_DONE) continue;
+                    auto it = std::find_if(active.begin(), active.end(), [m](const auto& t) {
+                        return t->easy == m->easy_handle;
+                    });
+                    if (it == active.end()) continue;
+                    TransferHandle t = *it;
+                    active.erase(it);
+                    finish(t, m->data.result);
+                }
+            }
+            curl_multi_poll(multi_, nullptr, 0, kIdleWaitMs, nullptr);
+        }
+        for (auto& t : active) close(*t);
+    }
+
+    // Sets up and adds the transfer's handle; the reason when it cannot.
+    std::string open(Transfer& t) {
+        if (!(t.easy = curl_easy_init())) return "cannot start a transfer";
+        if (!configure(t)) {
+            close(t);
+            return "cannot set up the transfer";
+        }
+        if (curl_multi_add_handle(multi_, t.easy) != CURLM_OK) {
+            curl_easy_cleanup(t.easy);
+            t.easy = nullptr;
+            return "cannot start a transfer";
+        }
+        return {};
+    }
+
+    void close(Transfer& t) {
+        if (!t.easy) return;
+        curl_multi_remove_handle(multi_, t.easy);
+        curl_easy_cleanup(t.easy);
+        t.easy = nullptr;
+    }
+
     bool configure(Transfer& t) {
-        const DownloadLimits& limits = downloadLimits();
+        const DownloadLimits& limits = t.limits;
         CURL* e = t.easy;
         bool ok = true;
         auto set = [&](CURLoption option, auto value) {
@@ -222,19 +344,8 @@ class TransferPool {
         return ok;
     }
 
-    static void release(Transfer& t) {
-        curl_easy_cleanup(t.easy);
-        t.easy = nullptr;
-    }
-
-    TransferHandle failed(const TransferHandle& t, const std::string& why) {
-        t->result.ok = false;
-        t->result.error = why;
-        finished_.push_back(t);
-        return t;
-    }
-
-    void finish(TransferHandle t, CURLcode code) {
+    // On the network thread: the transfer's outcome, then its preparation or its delivery.
+    void finish(const TransferHandle& t, CURLcode code) {
         TransferResult& r = t->result;
         curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
         if (t->bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
@@ -247,42 +358,40 @@ class TransferPool {
             r.ok = true;
             r.body = std::move(t->body);
         }
-        t->body = std::string();
-        curl_multi_remove_handle(multi_, t->easy);
-        release(*t);
-        std::erase(active_, t);
-        finished_.push_back(t);
-    }
-
-    // Reports what finished, but never on the frame in which the transfer was started: the
-    // caller registers its listeners after starting.
-    void deliver() {
-        const uint64_t frame = FrameLoop::instance().frameCount();
-        std::vector<TransferHandle> due;
-        std::erase_if(finished_, [&](const TransferHandle& t) {
-            if (t->startedInFrame >= frame) return false;
-            due.push_back(t);
-            return true;
-        });
-        for (auto& t : due) {
-            if (t->cancelled) continue;
-            t->cancelled = true;  // reported: later cancels have nothing to do
-            if (!t->result.ok) trace("download failed: " + t->url + ": " + t->result.error);
-            auto done = std::move(t->done);
-            t->done = nullptr;
-            if (done) done(t->result);
+        std::string().swap(t->body);  // a failed transfer's bytes go here, not on the frame thread
+        close(*t);
+        if (!r.ok || !t->prepare) {
+            t->prepare = nullptr;
+            publish(t);
+            return;
         }
+        workers_->post([this, t] {
+            if (!t->stop.stop_requested()) t->prepare(t->result, t->stop.get_token());
+            // Released here: what it holds (decoded pixels, say) goes with the transfer's
+            // outcome from now on, or, when cancelled, right now.
+            t->prepare = nullptr;
+            publish(t);
+        });
     }
 
     CURLM* multi_ = nullptr;
-    std::vector<TransferHandle> active_;
-    std::vector<TransferHandle> finished_;
+    // The frame thread's: every transfer started and not yet reported or cancelled.
+    std::vector<TransferHandle> pending_;
+
+    std::mutex mutex_;
+    std::vector<TransferHandle> incoming_;  // for the network thread
+    std::vector<TransferHandle> finished_;  // for the frame thread
+    bool quitting_ = false;
+
+    std::unique_ptr<WorkQueue> workers_ = std::make_unique<WorkQueue>(kPrepareThreads);
+    std::thread network_;
 };
 
 }  // namespace
 
-TransferHandle startTransfer(const std::string& url, size_t maxBody, TransferDone done) {
-    return TransferPool::instance().start(url, maxBody, std::move(done));
+TransferHandle startTransfer(const std::string& url, size_t maxBody, TransferDone done,
+                             TransferPrepare prepare) {
+    return TransferPool::instance().start(url, maxBody, std::move(done), std::move(prepare));
 }
 
 namespace {
@@ -303,7 +412,7 @@ void cancelAllTransfers() {
 FrameStep transferFrameStep() {
     return {"loads",
             [](int64_t) {
-                if (auto* pool = livePool()) pool->poll();
+                if (auto* pool = livePool()) pool->deliver();
             },
             [] { cancelAllTransfers(); }};
 }

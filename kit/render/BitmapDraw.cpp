@@ -47,7 +47,7 @@ void drawIntoBitmap(BitmapData& bitmap, const DisplayObject& source, const Matri
     }
 
     cairo_t* cr = cairo_create(target);
-    paintItems(cr, items.data(), items.size());
+    paintItems(cr, items);
     cairo_destroy(cr);
     cairo_surface_flush(target);
 

@@ -1,6 +1,7 @@
 #include "kit/render/FrameComposer.h"
 
 #include "kit/display/Stage.h"
+#include "kit/render/DamageRects.h"
 #include "kit/render/ItemPainter.h"
 
 namespace kit {
@@ -20,7 +21,7 @@ void FrameComposer::resize(int width, int height) {
     cr_ = nullptr;
     surface_ = nullptr;
     width_ = height_ = 0;
-    tracker_.reset();
+    tree_.reset();
     everything_ = true;
     if (width < 1 || height < 1) return;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
@@ -42,33 +43,36 @@ int FrameComposer::stride() const {
     return surface_ ? cairo_image_surface_get_stride(surface_) : 0;
 }
 
-std::vector<IntRect> FrameComposer::compose(const Stage& stage) {
+const std::vector<IntRect>& FrameComposer::compose(const Stage& stage) {
     if (stage.stageWidth() != width_ || stage.stageHeight() != height_)
         resize(stage.stageWidth(), stage.stageHeight());
-    if (!surface_) return {};
+    damage_.clear();
+    if (!surface_) return damage_;
     const IntRect frame{0, 0, width_, height_};
-    scratch_.clear();
-    collectRenderItems(stage, Matrix(), RootTransform::Apply, frame, scratch_);
-    std::vector<IntRect> damage = tracker_.update(scratch_, frame);
-    if (everything_ || stage.color() != lastColor_) damage.assign(1, frame);
+    tree_.update(stage, frame, damage_);
+    render::mergeDamage(damage_, frame);
+    if (everything_ || stage.color() != lastColor_) damage_.assign(1, frame);
     everything_ = false;
     lastColor_ = stage.color();
-    for (const IntRect& area : damage) paint(area, lastColor_);
-    if (!damage.empty()) cairo_surface_flush(surface_);
-    return damage;
+    for (const IntRect& area : damage_) paint(area, lastColor_);
+    if (!damage_.empty()) cairo_surface_flush(surface_);
+    return damage_;
 }
 
 void FrameComposer::paint(const IntRect& area, uint32_t stageColor) {
-    const std::vector<RenderItem>& items = tracker_.items();
+    steps_.clear();
+    tree_.stepsIn(area, steps_);
     // Whatever lies beneath the topmost item that hides the whole area need not be painted.
     size_t first = 0;
     bool covered = false;
-    for (size_t i = items.size(); i-- > 0;)
-        if (items[i].bounds.contains(area) && render::coversOpaquely(items[i], area)) {
+    for (size_t i = steps_.size(); i-- > 0;) {
+        const RenderItem& top = steps_[i].image ? *steps_[i].image : *steps_[i].item;
+        if (top.bounds.contains(area) && render::coversOpaquely(top, area)) {
             first = i;
             covered = true;
             break;
         }
+    }
     cairo_save(cr_);
     cairo_rectangle(cr_, area.x, area.y, area.width, area.height);
     cairo_clip(cr_);
@@ -79,7 +83,13 @@ void FrameComposer::paint(const IntRect& area, uint32_t stageColor) {
         cairo_paint(cr_);
         cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
     }
-    render::paintItems(cr_, items.data() + first, items.size() - first, &area);
+    for (size_t i = first; i < steps_.size(); ++i) {
+        const RenderTree::PaintStep& step = steps_[i];
+        if (step.raster)
+            step.raster->paint(cr_, *step.item, step.image, area);
+        else
+            render::paintWithin(cr_, *step.item, step.image, area);
+    }
     cairo_restore(cr_);
 }
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "kit/render/DamageTracker.h"
 #include "kit/render/IntRect.h"
+#include "kit/render/RenderTree.h"
 
 namespace kit {
 
@@ -26,10 +26,14 @@ class FrameComposer {
     FrameComposer& operator=(const FrameComposer&) = delete;
 
     // Brings the buffer up to date with the stage and returns the rectangles of stage pixels
-    // that were repainted (a few, not overlapping, within the frame). A frame in which nothing shows a change returns an empty list and
-    // leaves the buffer untouched. The buffer follows the stage's size; a new size, a new stage
-    // colour or invalidateAll() repaints everything.
-    std::vector<IntRect> compose(const Stage& stage);
+    // that were repainted (a few, not overlapping, within the frame), valid until the next
+    // compose. A frame in which nothing shows a change returns an empty list and leaves the
+    // buffer untouched. The buffer follows the stage's size; a new size, a new stage colour or
+    // invalidateAll() repaints everything.
+    //
+    // What was drawn is kept from frame to frame (RenderTree), so a frame costs what changed in
+    // it rather than what the stage holds.
+    const std::vector<IntRect>& compose(const Stage& stage);
     // The next compose repaints the whole frame.
     void invalidateAll() { everything_ = true; }
     // Takes a new buffer size (contents lost; the next compose repaints everything).
@@ -50,8 +54,10 @@ class FrameComposer {
     int height_ = 0;
     bool everything_ = true;
     uint32_t lastColor_ = 0;
-    DamageTracker tracker_;
-    std::vector<RenderItem> scratch_;  // this frame's list; its storage is reused
+    RenderTree tree_;
+    // Kept for their storage, which each frame reuses.
+    std::vector<IntRect> damage_;
+    std::vector<RenderTree::PaintStep> steps_;  // the painting of one repainted area
 };
 
 }  // namespace kit

@@ -186,27 +186,57 @@ int toInt(double v) {
 
 }  // namespace
 
-void paintItems(cairo_t* cr, const RenderItem* items, size_t count, const IntRect* area) {
-    for (size_t i = 0; i < count; ++i) {
-        const RenderItem& item = items[i];
-        int dx = 0, dy = 0;
-        bool pair = i + 1 < count && isShadowPair(item, items[i + 1], dx, dy) &&
-                    isDrawable(item.matrix) && isDrawable(items[i + 1].matrix);
-        IntRect bounds = pair ? item.bounds.united(items[i + 1].bounds) : item.bounds;
-        // Bitmaps are clipped to their non-transparent part: the rest would only cost time.
-        if (area) bounds = bounds.intersected(*area);
-        if (!bounds.isEmpty()) {
-            cairo_save(cr);
-            cairo_rectangle(cr, bounds.x, bounds.y, bounds.width, bounds.height);
-            cairo_clip(cr);
-            if (pair)
-                paintShadowPair(cr, item, items[i + 1], dx, dy);
-            else
-                paintItem(cr, item);
-            cairo_restore(cr);
-        }
-        if (pair) ++i;
+bool paintsAsShadowPair(const RenderItem& shadow, const RenderItem& image) {
+    int dx = 0, dy = 0;
+    return isShadowPair(shadow, image, dx, dy) && isDrawable(shadow.matrix) &&
+           isDrawable(image.matrix);
+}
+
+bool isDropShadow(const RenderItem& shadow, const RenderItem& image) {
+    return shadow.kind == RenderItem::Kind::Bitmap && image.kind == RenderItem::Kind::Bitmap &&
+           shadow.bitmap && shadow.bitmap == image.bitmap &&
+           shadow.bitmapVersion == image.bitmapVersion &&
+           color::modeOf(shadow.color) == color::Mode::Silhouette &&
+           shadow.bounds.intersects(image.bounds);
+}
+
+void paintWithin(cairo_t* cr, const RenderItem& item, const RenderItem* image,
+                 const IntRect& area) {
+    int dx = 0, dy = 0;
+    bool pair = image && isShadowPair(item, *image, dx, dy) && isDrawable(item.matrix) &&
+                isDrawable(image->matrix);
+    // Bitmaps are clipped to their non-transparent part: the rest would only cost time.
+    IntRect bounds = (image ? item.bounds.united(image->bounds) : item.bounds).intersected(area);
+    if (bounds.isEmpty()) return;
+    cairo_save(cr);
+    cairo_rectangle(cr, bounds.x, bounds.y, bounds.width, bounds.height);
+    cairo_clip(cr);
+    if (pair) {
+        paintShadowPair(cr, item, *image, dx, dy);
+    } else {
+        paintItem(cr, item);
+        if (image) paintItem(cr, *image);
     }
+    cairo_restore(cr);
+}
+
+void paintItems(cairo_t* cr, const std::vector<RenderItem>& items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        const RenderItem* next = i + 1 < items.size() ? &items[i + 1] : nullptr;
+        if (next && paintsAsShadowPair(items[i], *next)) {
+            paintWithin(cr, items[i], next, items[i].bounds.united(next->bounds));
+            ++i;
+        } else {
+            paintWithin(cr, items[i], nullptr, items[i].bounds);
+        }
+    }
+}
+
+bool plainCopy(const RenderItem& item) {
+    const Matrix& m = item.matrix;
+    return item.kind == RenderItem::Kind::Bitmap && m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0 &&
+           isWhole(m.tx) && isWhole(m.ty) && color::modeOf(item.color) == color::Mode::Plain &&
+           item.color.alphaMultiplier == 1;
 }
 
 void paintItem(cairo_t* cr, const RenderItem& item) {

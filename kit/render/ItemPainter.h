@@ -2,6 +2,7 @@
 #include <cairo.h>
 
 #include <cstddef>
+#include <vector>
 
 #include "kit/render/RenderItem.h"
 
@@ -17,12 +18,22 @@ namespace kit::render {
 // that point falls in, the bilinear filter blends the four pixels around it.
 void paintItem(cairo_t* cr, const RenderItem& item);
 
-// Paints `count` items in order, leaving out those that miss `area` (all are painted when it
-// is null). A bitmap right above its own drop shadow (the same pixels as a one-colour
-// silhouette, shifted by whole bitmap pixels) is painted together with it in one pass, from a
-// cached picture of the two; that differs from painting them apart only in how bilinear
-// smoothing blends their shared edges.
-void paintItems(cairo_t* cr, const RenderItem* items, size_t count, const IntRect* area = nullptr);
+// Paints `item`, clipped to `area`. With `image`, paints that right after it; when the two are
+// a bitmap right above its own drop shadow (see paintsAsShadowPair) they are painted together
+// in one pass, from a cached picture of the two, which differs from painting them apart only in
+// how bilinear smoothing blends their shared edges.
+void paintWithin(cairo_t* cr, const RenderItem& item, const RenderItem* image, const IntRect& area);
+// Paints a list of items in order, each drop shadow together with the picture right above it.
+void paintItems(cairo_t* cr, const std::vector<RenderItem>& items);
+
+// Whether `image`, painted right after `shadow`, is painted together with it.
+bool paintsAsShadowPair(const RenderItem& shadow, const RenderItem& image);
+// Whether `shadow` is a drop shadow of `image`: the same pixels as a one-colour silhouette,
+// overlapping them, however far it is shifted.
+bool isDropShadow(const RenderItem& shadow, const RenderItem& image);
+
+// Whether painting the item is a plain copy of its pixels, one for one at whole-pixel offsets.
+bool plainCopy(const RenderItem& item);
 
 // Whether the item paints every pixel of `area` fully opaque, so that nothing beneath it shows.
 // Conservative: false whenever unsure.

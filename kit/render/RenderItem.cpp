@@ -46,67 +46,73 @@ struct Collector {
     std::vector<RenderItem>& out;
 
     void visit(const DisplayObject& obj, const Matrix& m, const ColorTransform& ct) {
-        if (const Graphics* g = obj.graphicsContent()) {
-            IntRect b = pixelBounds(m, paintedBounds(*g), clip);
-            if (!b.isEmpty()) {
-                RenderItem& item = add(obj, RenderItem::Kind::Graphics, m, ct, b);
-                item.graphics = g;
-                item.graphicsVersion = g->version();
-            }
-        }
-        if (auto* bmp = dynamic_cast<const Bitmap*>(&obj)) {
-            const BitmapData* data = bmp->bitmapData().get();
-            if (data && data->hasPixels()) {
-                // Only the part that is not fully transparent can leave a mark.
-                const IntRect& c = render::BitmapVariants::of(*data).content();
-                IntRect b = pixelBounds(
-                    m, {double(c.x), double(c.y), double(c.width), double(c.height)}, clip);
-                if (!b.isEmpty()) {
-                    RenderItem& item = add(obj, RenderItem::Kind::Bitmap, m, ct, b);
-                    item.bitmap = data;
-                    item.bitmapVersion = data->version();
-                    item.smoothing = bmp->smoothing();
-                }
-            }
-        }
+        for (RenderItem item : {graphicsItem(obj, m, ct, clip), bitmapItem(obj, m, ct, clip)})
+            if (!item.bounds.isEmpty()) out.push_back(item);
         if (const DisplayObjectContainer* c = obj.asContainer())
             for (const auto& child : c->children()) visitChild(*child, m, ct);
     }
 
     void visitChild(const DisplayObject& child, const Matrix& parentM,
                     const ColorTransform& parentCt) {
-        if (!child.visible()) return;
-        Matrix m = child.localMatrix().then(parentM);
-        if (!render::isDrawable(m)) return;
-        ColorTransform ct =
-            color::concat(color::withAlpha(child.colorTransform(), child.alpha()), parentCt);
-        if (color::hidesEverything(ct)) return;
-        visit(child, m, ct);
-    }
-
-    RenderItem& add(const DisplayObject& obj, RenderItem::Kind kind, const Matrix& m,
-                    const ColorTransform& ct, const IntRect& bounds) {
-        RenderItem& item = out.emplace_back();
-        item.object = &obj;
-        item.owner = obj.weak_from_this();
-        item.kind = kind;
-        item.matrix = m;
-        item.color = ct;
-        item.bounds = bounds;
-        return item;
+        Matrix m;
+        ColorTransform ct;
+        if (placeChild(child, parentM, parentCt, m, ct)) visit(child, m, ct);
     }
 };
 
 }  // namespace
 
+bool placeChild(const DisplayObject& child, const Matrix& parentMatrix,
+                const ColorTransform& parentColor, Matrix& matrix, ColorTransform& color) {
+    if (!child.visible()) return false;
+    matrix = child.localMatrix().then(parentMatrix);
+    if (!render::isDrawable(matrix)) return false;
+    color = color::concat(color::withAlpha(child.colorTransform(), child.alpha()), parentColor);
+    return !color::hidesEverything(color);
+}
+
+RenderItem graphicsItem(const DisplayObject& obj, const Matrix& m, const ColorTransform& ct,
+                        const IntRect& clip) {
+    RenderItem item;
+    const Graphics* g = obj.graphicsContent();
+    if (!g) return item;
+    item.bounds = pixelBounds(m, paintedBounds(*g), clip);
+    if (item.bounds.isEmpty()) return item;
+    item.object = &obj;
+    item.kind = RenderItem::Kind::Graphics;
+    item.matrix = m;
+    item.color = ct;
+    item.graphics = g;
+    item.graphicsVersion = g->version();
+    return item;
+}
+
+RenderItem bitmapItem(const DisplayObject& obj, const Matrix& m, const ColorTransform& ct,
+                      const IntRect& clip) {
+    RenderItem item;
+    const Bitmap* bmp = obj.asBitmap();
+    const BitmapData* data = bmp ? bmp->bitmapData().get() : nullptr;
+    if (!data || !data->hasPixels()) return item;
+    // Only the part that is not fully transparent can leave a mark.
+    const IntRect& c = render::BitmapVariants::of(*data).content();
+    item.bounds =
+        pixelBounds(m, {double(c.x), double(c.y), double(c.width), double(c.height)}, clip);
+    if (item.bounds.isEmpty()) return item;
+    item.object = &obj;
+    item.kind = RenderItem::Kind::Bitmap;
+    item.matrix = m;
+    item.color = ct;
+    item.bitmap = data;
+    item.bitmapVersion = data->version();
+    item.smoothing = bmp->smoothing();
+    return item;
+}
+
 bool RenderItem::paintsLike(const RenderItem& o) const {
-    if (object != o.object || kind != o.kind) return false;
-    // Held weak references keep their control blocks alive, so a matching control block is the
-    // same object, never a new one at a recycled address.
-    if (owner.owner_before(o.owner) || o.owner.owner_before(owner)) return false;
-    return matrix == o.matrix && color == o.color && bounds == o.bounds && bitmap == o.bitmap &&
-           bitmapVersion == o.bitmapVersion && smoothing == o.smoothing && graphics == o.graphics &&
-           graphicsVersion == o.graphicsVersion;
+    if (bounds.isEmpty() || o.bounds.isEmpty()) return bounds.isEmpty() && o.bounds.isEmpty();
+    return kind == o.kind && matrix == o.matrix && color == o.color && bounds == o.bounds &&
+           bitmap == o.bitmap && bitmapVersion == o.bitmapVersion && smoothing == o.smoothing &&
+           graphics == o.graphics && graphicsVersion == o.graphicsVersion;
 }
 
 void collectRenderItems(const DisplayObject& root, const Matrix& base, RootTransform rootTransform,

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "kit/display/ColorTransform.h"
@@ -12,7 +11,6 @@ namespace kit {
 class DisplayObject;
 class BitmapData;
 class Graphics;
-class Object;
 
 // One thing to paint, with everything inherited from its ancestors already folded in. A frame
 // is a list of these in painting order.
@@ -20,9 +18,6 @@ struct RenderItem {
     enum class Kind : uint8_t { Graphics, Bitmap };
 
     const DisplayObject* object = nullptr;
-    // Tells a dead object from a new one at the same address; empty for objects that no
-    // shared_ptr owns.
-    std::weak_ptr<const Object> owner;
     Kind kind = Kind::Graphics;
     Matrix matrix;         // object space to target pixels
     ColorTransform color;  // concatenated down the tree, alpha folded into alphaMultiplier
@@ -34,11 +29,25 @@ struct RenderItem {
     const Graphics* graphics = nullptr;  // Kind::Graphics
     uint64_t graphicsVersion = 0;
 
-    IntRect bounds;  // target pixels the item may touch, clipped to the target
+    IntRect bounds;  // target pixels the item may touch, clipped to the target; empty: no item
 
-    // Same object drawn the same way: repainting it would give the same pixels.
+    // Drawn the same way: repainting it would give the same pixels.
     bool paintsLike(const RenderItem& o) const;
 };
+
+// How a child is shown within a parent placed at `parentMatrix` with `parentColor`: its matrix
+// to target pixels and its colour transform with everything inherited folded in. False when
+// nothing of its subtree can show (invisible, an unusable transform, fully transparent).
+bool placeChild(const DisplayObject& child, const Matrix& parentMatrix,
+                const ColorTransform& parentColor, Matrix& matrix, ColorTransform& color);
+
+// The items an object paints itself, beneath its children, when placed at `m` with `ct`: its
+// vector content, and its pixels when it is a Bitmap. An item that shows nothing within `clip`
+// comes back with empty bounds.
+RenderItem graphicsItem(const DisplayObject& obj, const Matrix& m, const ColorTransform& ct,
+                        const IntRect& clip);
+RenderItem bitmapItem(const DisplayObject& obj, const Matrix& m, const ColorTransform& ct,
+                      const IntRect& clip);
 
 // Which transform of the root counts: a child's (the stage) or none (BitmapData::draw, where the
 // caller's matrix stands in for it).

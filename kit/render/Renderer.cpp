@@ -26,7 +26,7 @@ void renderDisplayObject(cairo_t* cr, const DisplayObject& root, const Matrix& b
     collectRenderItems(root, base, rootTransform, targetArea(cr), items);
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    render::paintItems(cr, items.data(), items.size());
+    render::paintItems(cr, items);
     cairo_restore(cr);
 }
 

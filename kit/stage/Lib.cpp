@@ -91,7 +91,7 @@ void Lib::create(std::function<void()> onLoaded, int width, int height, double f
         if (!window.pumpEvents(*r.input)) break;
         FrameLoop::instance().runFrame();
         if (window.needsFullPresent()) r.composer->invalidateAll();
-        auto damage = r.composer->compose(*r.stage);
+        const auto& damage = r.composer->compose(*r.stage);
         window.present(reinterpret_cast<const uint32_t*>(r.composer->pixels()), r.composer->width(),
                        r.composer->height(), r.composer->stride(), damage);
 

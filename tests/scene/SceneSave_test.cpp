@@ -326,6 +326,10 @@ TEST_F(Saving, PanelFadesInSavesFadesOutAndTheMenuStaysOpen) {
     EXPECT_TRUE(panel->visible());
     EXPECT_TRUE(panel->mouseEnabled()) << "the buttons beneath cannot start a second save";
     EXPECT_FALSE(panel->mouseChildren());
+    // Pressed again while the panel fades in: the panel takes the press, nothing starts.
+    forgetLastEffect();
+    tap(centreOf(*scene->saveButt));
+    EXPECT_EQ(lastEffect(), "");
     step(8);
     EXPECT_EQ(scene->saves, 0);
     EXPECT_GT(panel->alpha(), 0.9);

@@ -137,10 +137,11 @@ void SceneScreenTest::forgetLastEffect() {
     wavelorn::SoundManager::getInstance()->sound = nullptr;
 }
 
-bool SceneScreenTest::stageHearsTouches() const {
+bool SceneScreenTest::stageHearsInput() const {
     kit::Stage* stage = kit::Lib::stage();
-    for (const char* type : {kit::TouchEvent::TOUCH_BEGIN, kit::TouchEvent::TOUCH_MOVE,
-                             kit::TouchEvent::TOUCH_END, kit::Event::RESIZE}) {
+    for (const char* type :
+         {kit::TouchEvent::TOUCH_BEGIN, kit::TouchEvent::TOUCH_MOVE, kit::TouchEvent::TOUCH_END,
+          kit::MouseEvent::MOUSE_MOVE, kit::MouseEvent::MOUSE_UP, kit::Event::RESIZE}) {
         if (stage->hasEventListener(type)) return true;
     }
     return false;

@@ -83,8 +83,8 @@ class SceneScreenTest : public SceneTest {
     // The asset id of the latest sound effect the sound manager played.
     static std::string lastEffect();
     static void forgetLastEffect();
-    // Whether the scene has any pointer listener on the stage.
-    bool stageHearsTouches() const;
+    // Whether anything listens on the stage for pointer input or its resizing.
+    bool stageHearsInput() const;
 
     std::shared_ptr<CountingScene> scene;
     int exitApps = 0;

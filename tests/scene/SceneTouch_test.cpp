@@ -215,6 +215,30 @@ TEST_P(Tracking, DroppingOnTheStripTakesTheObjectBack) {
     }
 }
 
+// A drag let go beyond the stage's edge (a window's margin, outside the window) ends there:
+// the object does not stay held and follow the pointer afterwards.
+TEST_P(Tracking, LiftBeyondTheStageStillEndsTheDrag) {
+    buildWith();
+    for (const kit::Point beyond :
+         {kit::Point(-30, 400), kit::Point(1060, 500), kit::Point(600, 800)}) {
+        SCOPED_TRACE(std::to_string(beyond.x) + ", " + std::to_string(beyond.y));
+        press(tileCentre(0));
+        auto object = heldBy(0);
+        ASSERT_NE(object, nullptr);
+        drag({500, 420});
+        drag(beyond);
+        lift(beyond);
+        EXPECT_FALSE(object->pickedUp);
+        EXPECT_TRUE(scene->touchHash.empty());
+        EXPECT_FALSE(scene->isDown);
+        const double x = object->x(), y = object->y();
+        drag({300, 600});
+        EXPECT_EQ(object->x(), x);
+        EXPECT_EQ(object->y(), y);
+        object->destroy();
+    }
+}
+
 TEST_P(Tracking, PressThatSlidesOntoAnObjectPicksItUpUntilAPressEnds) {
     buildWith();
     const kit::Point spot(500, 420);
@@ -427,7 +451,7 @@ TEST_P(Tracking, LeavingForHomeWhileAFingerHoldsAnObject) {
     EXPECT_TRUE(object->destroyed);
     EXPECT_TRUE(scene->touchHash.empty());
     EXPECT_FALSE(scene->isDown) << "no bare move slides onto an object after the return";
-    EXPECT_FALSE(stageHearsTouches());
+    EXPECT_FALSE(stageHearsInput());
     const int moves = scene->moves, ups = scene->ups;
     drag({450, 450});
     lift({450, 450});

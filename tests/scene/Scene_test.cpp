@@ -39,9 +39,10 @@ kit::Rectangle shapeRect(const kit::DisplayObject& shape) {
 template <class Base>
 class SceneChecks : public Base {
   protected:
-    void buildWithBlock() {
+    // A strip of `tiles` tiles of one block.
+    void buildWithBlock(int tiles = 1) {
         seedImage(kBlockImage, scenetest::stripes(100, 80, {0xFF2060A0}));
-        this->build({stillEntry(kBlockImage)});
+        this->build(std::vector<ObjectConfig>(tiles, stillEntry(kBlockImage)));
     }
     std::shared_ptr<kit::Sprite> panel() const {
         return std::dynamic_pointer_cast<kit::Sprite>(
@@ -311,7 +312,7 @@ TEST_P(ScenePointer, MenuOpensElasticallyAndClosesBackToTheCentre) {
 // A press that closes the menu, on the dimming or on the close button, closes it and nothing
 // beneath hears it: neither the placed object under it nor the strip.
 TEST_P(ScenePointer, PressThatClosesTheMenuReachesNothingBeneath) {
-    buildWithBlock();
+    buildWithBlock(30);  // more than the strip shows, so that its arrows can scroll
     enter();
     struct Case {
         const char* where;
@@ -340,10 +341,24 @@ TEST_P(ScenePointer, PressThatClosesTheMenuReachesNothingBeneath) {
         EXPECT_EQ(placed().size(), count);
         step(12);
     }
-    // A press on the strip through the dimming takes nothing either.
-    openMenu();
-    tap(tileCentre(0));
-    EXPECT_TRUE(scene->touchHash.empty());
+    // A press held on the strip through the dimming takes nothing from a tile and scrolls
+    // nothing with an arrow.
+    const auto& row = *scene->toolbar->objectsScroller;
+    for (const bool onArrow : {false, true}) {
+        SCOPED_TRACE(onArrow ? "arrow" : "tile");
+        openMenu();
+        const kit::Point at = onArrow ? centreOf(*row.arrowRight) : tileCentre(0);
+        const double rowX = row.objectsContainer->x();
+        const auto count = placed().size();
+        press(at);
+        step(3);
+        EXPECT_FALSE(scene->inAppMenuContainer->mouseEnabled()) << "the menu closes";
+        EXPECT_EQ(placed().size(), count);
+        EXPECT_TRUE(scene->touchHash.empty());
+        EXPECT_EQ(row.objectsContainer->x(), rowX);
+        lift(at);
+        step(12);
+    }
 }
 
 TEST_P(ScenePointer, OpenMenuSilencesTheSceneHoweverOftenItWasClosed) {
@@ -414,7 +429,7 @@ TEST_P(ScenePointer, HomeLeavesNothingOfTheSceneListeningOnTheStage) {
         paramCounts.push_back(dynamic_cast<wavelorn::Corvane_Event&>(e).params.size());
     });
     enter();
-    EXPECT_TRUE(stageHearsTouches());
+    EXPECT_TRUE(stageHearsInput());
     put({500, 500});
     auto music = scene->inGameSoundChannel;
     openMenu();
@@ -430,7 +445,7 @@ TEST_P(ScenePointer, HomeLeavesNothingOfTheSceneListeningOnTheStage) {
     EXPECT_FALSE(music->isPlaying());
 
     // The home screen's presses do not drive the scene.
-    EXPECT_FALSE(stageHearsTouches());
+    EXPECT_FALSE(stageHearsInput());
     EXPECT_FALSE(scene->hasEventListener(kit::MouseEvent::MOUSE_MOVE));
     EXPECT_FALSE(scene->sceneContainer->hasEventListener(kit::MouseEvent::MOUSE_DOWN));
     const int downs = scene->downs;
@@ -439,7 +454,7 @@ TEST_P(ScenePointer, HomeLeavesNothingOfTheSceneListeningOnTheStage) {
 
     // Back in the scene, every press is heard once.
     enter();
-    EXPECT_TRUE(stageHearsTouches());
+    EXPECT_TRUE(stageHearsInput());
     dragTo({500, 500}, {600, 600});
     EXPECT_EQ(scene->downs, downs + 1);
     EXPECT_TRUE(scene->inGameSoundChannel->isPlaying());

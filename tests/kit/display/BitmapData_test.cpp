@@ -1,14 +1,18 @@
 #include "kit/display/BitmapData.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <turbojpeg.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,7 @@
 #include "kit/display/Bitmap.h"
 #include "kit/display/PixelMath.h"
 #include "support/BitmapPixels.h"
+#include "support/HostileImages.h"
 
 using namespace kit;
 
@@ -325,6 +330,38 @@ TEST_F(BitmapDataFiles, LoadOfSomethingThatIsNoImageGivesNullAndOneTraceLine) {
     EXPECT_EQ(traces_.size(), 1u);
 }
 
+TEST_F(BitmapDataFiles, LoadReadsNothingButRegularFiles) {
+    const std::string fifo = folder_ + "/pipe.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+        traces_.clear();
+        // A reader that opened the pipe would wait for a writer for ever: one is sent after a
+        // while, so that a failing case ends.
+        auto loaded = std::async(std::launch::async, [&] { return BitmapData::load(path); });
+        if (loaded.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << path << " is still being read";
+            int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+        }
+        EXPECT_EQ(loaded.get(), nullptr) << path;
+        ASSERT_EQ(traces_.size(), 1u) << path;
+        EXPECT_NE(traces_[0].find(path + "\": not a regular file"), std::string::npos)
+            << traces_[0];
+    }
+}
+
+TEST_F(BitmapDataFiles, LoadKeepsToTheByteCap) {
+    const auto png = pngOf(16, 16, std::vector<uint32_t>(256, 0xFF336699));
+    const std::string path = write("icon.png", png);
+    EXPECT_NE(BitmapData::load(path, ImageLimits{.maxBytes = png.size()}), nullptr);
+    EXPECT_TRUE(traces_.empty());
+    EXPECT_EQ(BitmapData::load(path, ImageLimits{.maxBytes = png.size() - 1}), nullptr);
+    ASSERT_EQ(traces_.size(), 1u);
+    EXPECT_NE(traces_[0].find("larger than " + std::to_string(png.size() - 1) + " bytes"),
+              std::string::npos)
+        << traces_[0];
+}
+
 TEST_F(BitmapDataFiles, LoadsPngWithAlphaWhateverItsName) {
     std::vector<uint32_t> argb = {0xFFFF0000, 0x8000FF00, 0x00000000,
                                   0xFF0000FF, 0x40FFFFFF, 0xFF000000};
@@ -366,6 +403,26 @@ TEST(BitmapDataDecode, RefusesAHugeSizeFromTheHeaderAlone) {
     uint32_t crc = pngCrc(&png[12], 17);              // chunk type and data
     for (int i = 0; i < 4; ++i) png[29 + i] = uint8_t(crc >> (24 - 8 * i));
     EXPECT_EQ(BitmapData::decode(png.data(), png.size()), nullptr);
+}
+
+// The decoder only warns about data that ends too soon and would fill in the rest: such a file
+// would show as a grey rectangle, however large its headers say it is.
+TEST(BitmapDataDecode, RefusesAJpegWhosePictureDataIsMissing) {
+    auto whole = jpegOf(64, 64, 0x3366CC);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"headers only",
+         [] {
+             std::string j = testsupport::headersOnlyJpeg(4096, 4096);
+             return std::vector<uint8_t>(j.begin(), j.end());
+         }()},
+        {"end cut off", std::vector<uint8_t>(whole.begin(), whole.end() - 20)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BitmapData::decode(c.bytes.data(), c.bytes.size()), nullptr) << c.name;
+    EXPECT_NE(BitmapData::decode(whole.data(), whole.size()), nullptr);
 }
 
 TEST(BitmapDataDecode, RefusesWhatIsNotAnImage) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,56 @@ TEST(Tree, AddChildMovesToTopAndLeavesTheOldParent) {
     a->addChildAt(c1, 0);
     EXPECT_EQ(a->getChildAt(0), c1);
     EXPECT_EQ(b->numChildren(), 0);
+}
+
+// Renderers that keep what they drew look only below objects whose change stamp moved: every
+// change that can show must reach the changed object and each ancestor, and nothing else.
+TEST(Tree, ChangesThatCanShowStampTheObjectAndItsAncestors) {
+    auto root = make<Sprite>(), holder = make<Sprite>(), other = make<Sprite>();
+    auto shape = box(0, 0, 4, 4);
+    auto picture = make<Bitmap>(make<BitmapData>(2, 2));
+    root->addChild(holder);
+    root->addChild(other);
+    holder->addChild(shape);
+    holder->addChild(picture);
+    auto elsewhere = make<Sprite>();
+
+    struct Change {
+        const char* what;
+        DisplayObject* changed;
+        std::function<void()> apply;
+    } changes[] = {
+        {"x", shape.get(), [&] { shape->setX(3); }},
+        {"y", shape.get(), [&] { shape->setY(3); }},
+        {"scaleX", shape.get(), [&] { shape->setScaleX(2); }},
+        {"scaleY", shape.get(), [&] { shape->setScaleY(2); }},
+        {"width", shape.get(), [&] { shape->setWidth(5); }},
+        {"height", shape.get(), [&] { shape->setHeight(5); }},
+        {"alpha", shape.get(), [&] { shape->setAlpha(0.5); }},
+        {"visible", shape.get(), [&] { shape->setVisible(false); }},
+        {"colour", shape.get(), [&] { shape->setColorTransform(ColorTransform(0, 0, 0, 1)); }},
+        {"graphics", shape.get(), [&] { shape->graphics().clear(); }},
+        {"pixels swapped", picture.get(), [&] { picture->setBitmapData(nullptr); }},
+        {"smoothing", picture.get(), [&] { picture->setSmoothing(true); }},
+        {"order", holder.get(), [&] { holder->addChild(shape); }},
+        {"child added", holder.get(), [&] { holder->addChild(make<Shape>()); }},
+        {"child removed", holder.get(), [&] { holder->removeChildAt(0); }},
+        {"child taken away", holder.get(), [&] { elsewhere->addChild(holder->getChildAt(0)); }},
+    };
+    for (const Change& c : changes) {
+        const uint64_t before = DisplayObject::latestChangeStamp();
+        c.apply();
+        for (const DisplayObject* o = c.changed; o; o = o->parent())
+            EXPECT_GT(o->changeStamp(), before) << c.what;
+        EXPECT_LE(other->changeStamp(), before) << c.what;
+    }
+
+    // Setting what is already there, or what never shows, is no change.
+    const uint64_t before = DisplayObject::latestChangeStamp();
+    holder->setX(holder->x());
+    holder->setAlpha(holder->alpha());
+    holder->setName("holder");
+    EXPECT_EQ(DisplayObject::latestChangeStamp(), before);
 }
 
 TEST(Tree, RemovalsAndLookupsAreForgiving) {

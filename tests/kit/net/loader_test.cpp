@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "NetFixture.h"
 #include "TestImages.h"
+#include "kit/display/DecodeBudget.h"
 #include "kit/net/IOErrorEvent.h"
+#include "support/HostileImages.h"
 
 namespace {
 
@@ -16,10 +20,12 @@ struct Heard {
     kit::EventDispatcher* target = nullptr;
     kit::EventDispatcher* currentTarget = nullptr;
     std::shared_ptr<kit::Bitmap> content;
+    std::thread::id thread;
 
     void listen(kit::LoaderInfo& info) {
         info.addEventListener(kit::Event::COMPLETE, [this](kit::Event& e) {
             ++completes;
+            thread = std::this_thread::get_id();
             target = e.target();
             currentTarget = e.currentTarget();
             if (auto* i = e.targetAs<kit::LoaderInfo>()) content = i->content();
@@ -51,6 +57,7 @@ TEST_P(LoaderImage, ShowsTheDecodedPictureAsItsOnlyChild) {
     EXPECT_FALSE(heard.any());
     ASSERT_TRUE(framesUntil([&] { return heard.any(); }));
     ASSERT_EQ(heard.completes, 1);
+    EXPECT_EQ(heard.thread, std::this_thread::get_id());
     EXPECT_EQ(heard.target, loader->contentLoaderInfo().get());
     EXPECT_EQ(heard.currentTarget, loader->contentLoaderInfo().get());
     ASSERT_TRUE(loader->content());
@@ -74,6 +81,7 @@ struct FailureCase {
     std::string body;
     bool routed = true;         // false: the server answers 404
     bool capBelowBody = false;  // the image byte cap is set one below the body's size
+    size_t decodingBudget = 0;  // when set, the bytes all decoded pictures may take together
 };
 
 class LoaderFailure : public LoaderTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -83,6 +91,8 @@ TEST_P(LoaderFailure, RaisesIoErrorOnTheInfoAndShowsNothing) {
     if (c.routed) server.route("/icon", Reply{.body = c.body});
     if (c.capBelowBody)
         setLimit([&](kit::DownloadLimits& l) { l.maxImageBytes = c.body.size() - 1; });
+    if (c.decodingBudget)
+        setLimit([&](kit::DownloadLimits& l) { l.maxDecodingBytes = c.decodingBudget; });
     auto loader = kit::make<kit::Loader>();
     Heard heard;
     loader->load(kit::URLRequest(server.url("/icon")));
@@ -108,6 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"Empty", ""},
                       FailureCase{"WiderThanTheLimit", nettest::pngBytes(4097, 1)},
                       FailureCase{"BodyOverTheImageCap", nettest::pngBytes(57, 40), true, true},
+                      FailureCase{"HeadersOnlyClaimingTheFullSize",
+                                  testsupport::headersOnlyJpeg(4096, 4096)},
+                      FailureCase{"BeyondTheDecodingBudget", nettest::pngBytes(57, 40), true, false,
+                                  57 * 40 * 4 - 1},
                       FailureCase{"NotFound", "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -153,6 +167,68 @@ TEST_F(LoaderTest, NewPictureReplacesTheShownOne) {
     EXPECT_EQ(loader->numChildren(), 1);
     EXPECT_EQ(loader->width(), 20);
     EXPECT_EQ(loader->height(), 5);
+}
+
+// Waits, without running frames, for `done` to hold.
+bool meanwhile(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+size_t decodedBytesInFlight() {
+    return kit::image::DecodeBudget::shared().inUse();
+}
+
+// The picture is fetched and decoded between frames: its pixels exist before any frame runs.
+TEST_F(LoaderTest, PictureIsDecodedBetweenFrames) {
+    server.route("/icon", Reply{.body = nettest::pngBytes(64, 64)});
+    auto loader = kit::make<kit::Loader>();
+    Heard heard;
+    loader->load(kit::URLRequest(server.url("/icon")));
+    heard.listen(*loader->contentLoaderInfo());
+    ASSERT_TRUE(meanwhile([] { return decodedBytesInFlight() == 64 * 64 * 4; }));
+    EXPECT_FALSE(heard.any());
+    ASSERT_TRUE(framesUntil([&] { return heard.any(); }));
+    EXPECT_EQ(heard.completes, 1);
+    EXPECT_EQ(decodedBytesInFlight(), 0u);  // the pixels now belong to the shown picture
+}
+
+TEST_F(LoaderTest, PicturesWaitForRoomInTheDecodingBudget) {
+    setLimit([](kit::DownloadLimits& l) { l.maxDecodingBytes = 64 * 64 * 4; });
+    server.route("/icon", Reply{.body = nettest::pngBytes(64, 64)});
+    std::vector<std::shared_ptr<kit::Loader>> loaders;
+    std::vector<Heard> heard(4);
+    for (auto& h : heard) {
+        loaders.push_back(kit::make<kit::Loader>());
+        loaders.back()->load(kit::URLRequest(server.url("/icon")));
+        h.listen(*loaders.back()->contentLoaderInfo());
+    }
+    ASSERT_TRUE(framesUntil([&] {
+        EXPECT_LE(decodedBytesInFlight(), size_t{64 * 64 * 4});
+        return std::all_of(heard.begin(), heard.end(), [](auto& h) { return h.any(); });
+    }));
+    for (auto& h : heard) EXPECT_EQ(h.completes, 1);
+}
+
+// A stage torn down between frames drops what was fetched and decoded for it: nothing is
+// reported afterwards, and the pixels are given back.
+TEST_F(LoaderTest, ResetDropsAPictureDecodedButNotYetReported) {
+    server.route("/icon", Reply{.body = nettest::pngBytes(64, 64)});
+    auto loader = kit::make<kit::Loader>();
+    Heard heard;
+    loader->load(kit::URLRequest(server.url("/icon")));
+    heard.listen(*loader->contentLoaderInfo());
+    ASSERT_TRUE(meanwhile([] { return decodedBytesInFlight() > 0; }));
+    kit::FrameLoop::instance().reset();
+    // A decode already under way ends on its own; its pixels go with it.
+    EXPECT_TRUE(meanwhile([] { return decodedBytesInFlight() == 0; }));
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_FALSE(heard.any());
+    EXPECT_FALSE(loader->content());
 }
 
 }  // namespace

@@ -59,13 +59,16 @@ struct FailureCase {
     // Sets up the server and gives the address to load.
     std::function<std::string(nettest::LocalHttpServer&, int refusingPort)> prepare;
     const char* expectedText;  // part of the ioError text
+    // Only the stalling server needs a short limit; the others must not race a busy machine.
+    int totalTimeoutMs = 3000;
 };
 
 class URLLoaderFailure : public URLLoaderTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(URLLoaderFailure, RaisesOneIoErrorOnALaterFrameAndTracesIt) {
     nettest::RefusingPort refusing;
-    setLimit([](kit::DownloadLimits& l) { l.totalTimeoutMs = 400; });
+    const int timeoutMs = GetParam().totalTimeoutMs;
+    setLimit([timeoutMs](kit::DownloadLimits& l) { l.totalTimeoutMs = timeoutMs; });
     const std::string address = GetParam().prepare(server, refusing.port());
     auto loader = kit::make<kit::URLLoader>();
     Heard heard;
@@ -121,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                         s.route("/slow", Reply{.body = "late", .stallMs = 20'000});
                         return s.url("/slow");
                     },
-                    "timed out"},
+                    "timed out", 400},
         FailureCase{"OversizedAnnounced",
                     [](auto& s, int) {
                         s.route("/big", Reply{.body = repeated((1 << 20) + 1)});
@@ -203,6 +206,39 @@ TEST_F(URLLoaderTest, SlowServerDoesNotHoldUpTheFrames) {
     for (int i = 0; i < 10; ++i) frame();
     EXPECT_FALSE(heard.any());
     EXPECT_TRUE(loader->loading());
+}
+
+// The transfer does not wait for frames: the request goes out while none runs.
+TEST_F(URLLoaderTest, TransferRunsBetweenFrames) {
+    server.route("/doc", Reply{.body = "ok"});
+    auto loader = kit::make<kit::URLLoader>();
+    Heard heard;
+    loader->load(kit::URLRequest(server.url("/doc")));
+    heard.listen(*loader);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (server.requests("/doc") == 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(server.requests("/doc"), 1);
+    EXPECT_FALSE(heard.any());
+    ASSERT_TRUE(framesUntil([&] { return heard.any(); }));
+    EXPECT_EQ(heard.completes, 1);
+}
+
+// A listener that tears the stage down drops the outcomes still due in the same frame.
+TEST_F(URLLoaderTest, ResetFromAListenerDropsTheOtherOutcomesOfItsFrame) {
+    auto first = kit::make<kit::URLLoader>();
+    auto second = kit::make<kit::URLLoader>();
+    first->load(kit::URLRequest("ftp://127.0.0.1/a"));
+    second->load(kit::URLRequest("ftp://127.0.0.1/b"));
+    int heard = 0;
+    first->addEventListener(kit::Event::IO_ERROR, [&](kit::Event&) {
+        ++heard;
+        kit::FrameLoop::instance().reset();
+    });
+    second->addEventListener(kit::Event::IO_ERROR, [&](kit::Event&) { ++heard; });
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(kit::net::transfersPending(), 0u);
 }
 
 TEST_F(URLLoaderTest, LoaderDroppedByItsCreatorStillReportsToItsListeners) {

@@ -10,6 +10,7 @@
 
 #include "SceneHelpers.h"
 #include "kit/display/Stage.h"
+#include "kit/stage/KitStartup.h"
 #include "support/BitmapPixels.h"
 
 using namespace kit;
@@ -168,6 +169,45 @@ TEST(FrameComposer, RepaintsMatchAFullFrameAfterEveryKindOfChange) {
              g.drawRect(0, 2, 64, 8);
              g.endFill();
          }},
+        {"pixels shown twice change in place",
+         [](Scene& s) {
+             s.fishPixels->copyPixels(*pixels::filled(1, 2, 0xFF0000FF), {0, 0, 1, 2}, {2, 0});
+         }},
+        {"a far object between a shadow and its picture",
+         [](Scene& s) { s.fish->addChildAt(scene::rect(9, 9, 1, 1, 0xFF00FF), 1); }},
+        {"something small moves over the fish",
+         [](Scene& s) {
+             // Over the fish's lower left, where its shadow's edges show.
+             auto dot = scene::rect(s.fish->x() - 10.5, s.fish->y() + 3, 2, 2, 0x00FFFF, 0.5);
+             s.stage.addChild(dot);
+             dot->setX(dot->x() + 1.5);
+         }},
+        {"smoothing off", [](Scene& s) { s.fishImage->setSmoothing(false); }},
+        {"stretch", [](Scene& s) { s.crab->setScaleY(1.25); }},
+        {"resize by width", [](Scene& s) { s.crab->setWidth(17.5); }},
+        {"shadow above its picture", [](Scene& s) { s.fish->addChild(s.fishShadow); }},
+        {"shadow back beneath", [](Scene& s) { s.fish->addChildAt(s.fishShadow, 0); }},
+        {"into another group", [](Scene& s) { s.fish->addChild(s.crab); }},
+        {"back onto the stage", [](Scene& s) { s.stage.addChildAt(s.crab, 2); }},
+        {"move a group and add to it",
+         [](Scene& s) {
+             s.crab->setX(30.5);
+             s.crab->addChild(scene::rect(1, 1, 2, 2, 0x0000FF));
+         }},
+        {"change a hidden group",
+         [](Scene& s) {
+             s.strip->setVisible(false);
+             s.strip->setY(30);
+             s.strip->getChildAt(1)->setAlpha(1);
+         }},
+        {"show it again", [](Scene& s) { s.strip->setVisible(true); }},
+        {"change what is off the stage and put it back",
+         [](Scene& s) {
+             s.stage.removeChild(s.crab);
+             s.crab->setY(20);
+             s.crabPixels->copyPixels(*pixels::filled(1, 1, 0xFF000000), {0, 0, 1, 1}, {0, 0});
+             s.stage.addChildAt(s.crab, 2);
+         }},
         {"collapse", [](Scene& s) { s.crab->setScaleX(0); }},
         {"unfold", [](Scene& s) { s.crab->setScaleX(-1.5); }},
         {"lose position", [](Scene& s) { s.fish->setY(std::numeric_limits<double>::quiet_NaN()); }},
@@ -190,6 +230,45 @@ TEST(FrameComposer, RepaintsMatchAFullFrameAfterEveryKindOfChange) {
         composer.compose(s.stage);
         EXPECT_TRUE(matchesFreshFrame(composer, s.stage)) << "after: " << change.what;
     }
+}
+
+// The composer keeps pictures of what it painted and paints a drop shadow and its picture as
+// one; what it shows must still be what painting each object in place gives. Where a shadow
+// shows through a translucent picture, the pair painted as one is rounded differently: a few
+// levels at most.
+TEST(FrameComposer, ShowsWhatPaintingEachObjectInPlaceGives) {
+    kit::startKit();  // connects BitmapData::draw, which paints each object in place
+    Scene s;
+    // A drop shadow a few screen pixels off its scaled picture, which no whole bitmap pixel
+    // shift matches; a tinted, a translucent and an unsmoothed scaled bitmap.
+    auto offsetShadow = scene::bitmap(s.fishPixels, 41.5, 5.3, true);
+    offsetShadow->setColorTransform(ColorTransform(0, 0, 0, 0.5));
+    auto offsetPicture = scene::bitmap(s.fishPixels, 40, 4, true);
+    for (auto& part : {offsetShadow, offsetPicture}) {
+        part->setScaleX(3.3);
+        part->setScaleY(3.3);
+    }
+    s.stage.addChild(scene::group(offsetShadow, offsetPicture));
+    auto tinted = scene::bitmap(s.crabPixels, 44, 20, true);
+    tinted->setColorTransform(ColorTransform(0.5, 1, 1, 1, 0, 60, 0));
+    tinted->setScaleX(1.7);
+    auto faded = scene::bitmap(s.fishPixels, 30, 24);
+    faded->setAlpha(0.6);
+    faded->setScaleY(2);
+    s.stage.addChild(tinted);
+    s.stage.addChild(faded);
+
+    FrameComposer composer;
+    composer.compose(s.stage);
+    s.crab->setX(15.5);  // repainted from kept pictures around it
+    composer.compose(s.stage);
+
+    BitmapData painted(s.stage.stageWidth(), s.stage.stageHeight(), false, 0xFFFFFFFF);
+    painted.draw(s.stage);
+    for (int y = 0; y < composer.height(); ++y)
+        for (int x = 0; x < composer.width(); ++x)
+            ASSERT_TRUE(pixels::near(pixelAt(composer, x, y), painted.getPixel32(x, y), 3))
+                << "pixel " << x << "," << y;
 }
 
 TEST(FrameComposer, ReplacingAnObjectByANewOneIsSeen) {
