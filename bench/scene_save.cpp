@@ -2,7 +2,8 @@
 // picture composed from its layers, encoded at quality 100 with full-resolution colour and
 // written to a new file), beside the encoding alone of the same picture, and the composing and
 // the file write alone for the breakdown. The last lines print what the save adds to the
-// encoding.
+// encoding. On a shared machine, run it with --benchmark_enable_random_interleaving=true, so
+// that a change in the machine's load falls on all of them alike, and run it more than once.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
