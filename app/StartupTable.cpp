@@ -1,8 +1,8 @@
 #include "app/StartupTable.h"
 
-#include "app/DemoScene.h"
 #include "foundation/ApplicationMain.h"
 #include "kit/base/ClassRegistry.h"
+#include "shell/Wavelorn.h"
 
 namespace wavelorn::app {
 
@@ -12,15 +12,8 @@ void registerApplicationMain() {
     kit::ClassRegistry::registerClass(ApplicationMain::classInfo());
 }
 
-// Stands in for the main class under its name; it has no static "main", so start-up makes
-// an instance and puts it on the stage.
 void registerMainClass() {
-    kit::ClassRegistry::ClassInfo cls;
-    cls.name = ApplicationMain::MAIN_CLASS;
-    cls.factory = [](const kit::ClassRegistry::Args&) -> std::shared_ptr<kit::Object> {
-        return kit::make<DemoScene>();
-    };
-    kit::ClassRegistry::registerClass(std::move(cls));
+    kit::ClassRegistry::registerClass(Wavelorn::classInfo());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "kit/timing/Actuate.h"
 #include "kit/xml/Document.h"
 #include "kit/xml/XmlError.h"
+#include "shell/BitmapContainer.h"
 #include "shell/ShellSettings.h"
 #include "shell/WebAddress.h"
 
@@ -94,7 +95,7 @@ double HomeScreen::stageWidth() const {
 void HomeScreen::construct(bool withAnimation) {
     const double width = stageWidth();
 
-    homeBackground = kit::make<BitmapContainer>(assetRecord(kBackdrop));
+    homeBackground = kit::make<GenericBackground>(assetRecord(kBackdrop));
     addChild(homeBackground);
 
     // The sticker waits for the document's answer before it is shown.

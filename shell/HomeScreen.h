@@ -11,7 +11,7 @@
 #include "kit/net/Loader.h"
 #include "kit/net/URLLoader.h"
 #include "kit/xml/Element.h"
-#include "shell/BitmapContainer.h"
+#include "scene/GenericBackground.h"
 #include "shell/Menu.h"
 
 namespace wavelorn {
@@ -67,7 +67,7 @@ class HomeScreen : public kit::Sprite {
     std::shared_ptr<kit::Sprite> crossPromoButt;
     // The root of the last sticker document.
     std::optional<kit::xml::Element> fast;
-    std::shared_ptr<BitmapContainer> homeBackground;
+    std::shared_ptr<GenericBackground> homeBackground;
     std::shared_ptr<Menu> mainMenu;
 
   private:

@@ -23,8 +23,19 @@ void Clock::useVirtual(int64_t startMs) {
     virtualNow = startMs;
 }
 
-void Clock::useReal() { virtualMode = false; }
-bool Clock::isVirtual() { return virtualMode; }
-void Clock::advance(int64_t ms) { virtualNow += ms; }
+void Clock::useReal() {
+    virtualMode = false;
+}
+bool Clock::isVirtual() {
+    return virtualMode;
+}
+void Clock::advance(int64_t ms) {
+    virtualNow += ms;
+}
+
+int64_t Clock::realOriginNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(processStart.time_since_epoch())
+        .count();
+}
 
 }  // namespace kit

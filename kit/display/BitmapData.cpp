@@ -9,12 +9,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "kit/base/Error.h"
 #include "kit/base/Trace.h"
 #include "kit/display/ImageDecoder.h"
+#include "kit/display/ImageSurface.h"
 #include "kit/display/PixelMath.h"
 
 namespace kit {
@@ -111,25 +111,6 @@ uint32_t* row(cairo_surface_t* s, int y) {
                                            cairo_image_surface_get_stride(s));
 }
 
-// A surface whose pixels are not cleared first, for one that is filled at once: a large one
-// would otherwise be written twice. Null when the back end cannot have it.
-cairo_surface_t* newUnclearedSurface(int width, int height) {
-    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
-    if (stride <= 0) return nullptr;
-    void* data = std::malloc(static_cast<size_t>(stride) * static_cast<size_t>(height));
-    if (!data) return nullptr;
-    cairo_surface_t* s = cairo_image_surface_create_for_data(
-        static_cast<unsigned char*>(data), CAIRO_FORMAT_ARGB32, width, height, stride);
-    static cairo_user_data_key_t ownedPixels;
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_set_user_data(s, &ownedPixels, data, std::free) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
-        std::free(data);
-        return nullptr;
-    }
-    return s;
-}
-
 // The part of a copy that both bitmaps can take: the source rectangle clipped to the source,
 // then its image at the destination clipped to the destination.
 struct CopyArea {
@@ -174,9 +155,10 @@ int channelShift(int channel) {
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
     : transparent_(transparent), version_(nextVersion()) {
     if (width < 1 || height < 1) return;
-    cairo_surface_t* s = newUnclearedSurface(width, height);
-    if (!s) {
+    cairo_surface_t* s = createImageSurface(width, height);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         // Too large for the back end: behave as no pixels rather than fail.
+        cairo_surface_destroy(s);
         trace("BitmapData: cannot make " + std::to_string(width) + "x" + std::to_string(height) +
               " pixels");
         return;

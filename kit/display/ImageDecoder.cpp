@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "kit/display/ImageSurface.h"
 #include "kit/display/PixelMath.h"
 
 namespace kit::image {
@@ -38,7 +39,7 @@ Decoded newPixels(int width, int height, const BudgetClaim* claim) {
                            ? "image of " + std::to_string(width) + "x" + std::to_string(height) +
                                  " exceeds the decoding budget"
                            : "decoding stopped");
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_t* s = createImageSurface(width, height);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         if (claim) claim->budget.release(bytes);

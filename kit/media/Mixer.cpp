@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "kit/base/Trace.h"
+#include "kit/media/MixerLibrary.h"
 
 namespace kit::mixer {
 namespace {
@@ -48,13 +49,16 @@ struct State {
     std::shared_ptr<const AudioData> musicHeld;
 };
 
+// SDL_mixer, once the device has been asked for.
+const MixerLibrary* mix = nullptr;
+
 State& state() {
     static State* s = new State;
     return *s;
 }
 
 std::string lastError() {
-    std::string error = Mix_GetError();
+    std::string error = SDL_GetError();
     return error.empty() ? std::string() : " (" + error + ")";
 }
 
@@ -74,35 +78,40 @@ bool usable(const std::shared_ptr<const AudioData>& data) {
 }  // namespace
 
 AudioData::~AudioData() {
-    if (chunk) Mix_FreeChunk(chunk);
-    if (music) Mix_FreeMusic(music);
+    if (chunk) mix->FreeChunk(chunk);
+    if (music) mix->FreeMusic(music);
 }
 
 bool ensureOpen() {
     State& s = state();
     if (s.device != Device::Closed) return s.device == Device::Open;
+    mix = mixerLibrary();
+    if (!mix) {
+        s.device = Device::Failed;
+        return false;
+    }
     SDL_ClearError();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         kit::trace("Sounds are off: the audio system did not start" + lastError());
         s.device = Device::Failed;
         return false;
     }
-    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
+    if ((mix->Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
         kit::trace("MP3 sounds cannot be decoded" + lastError());
     }
-    if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
+    if (mix->OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
         kit::trace("Sounds are off: the audio device could not be opened" + lastError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         s.device = Device::Failed;
         return false;
     }
-    Mix_AllocateChannels(kChannels);
-    Mix_ChannelFinished(onChannelFinished);
-    Mix_HookMusicFinished(onMusicFinished);
+    mix->AllocateChannels(kChannels);
+    mix->ChannelFinished(onChannelFinished);
+    mix->HookMusicFinished(onMusicFinished);
     int rate = kRate;
     Uint16 format = MIX_DEFAULT_FORMAT;
     int channels = 2;
-    Mix_QuerySpec(&rate, &format, &channels);
+    mix->QuerySpec(&rate, &format, &channels);
     s.rate = rate;
     s.frameBytes = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
     s.device = Device::Open;
@@ -112,7 +121,7 @@ bool ensureOpen() {
 std::shared_ptr<const AudioData> loadEffect(const std::string& path) {
     if (!ensureOpen()) return nullptr;
     SDL_ClearError();
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = mix->LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
     if (!chunk) {
         kit::trace("Sound could not be loaded: " + path + lastError());
         return nullptr;
@@ -126,7 +135,7 @@ std::shared_ptr<const AudioData> loadEffect(const std::string& path) {
 std::shared_ptr<const AudioData> loadMusic(const std::string& path) {
     if (!ensureOpen()) return nullptr;
     SDL_ClearError();
-    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    Mix_Music* music = mix->LoadMUS(path.c_str());
     if (!music) {
         kit::trace("Music could not be loaded: " + path + lastError());
         return nullptr;
@@ -146,7 +155,7 @@ std::shared_ptr<const AudioData> effectFrom(const std::shared_ptr<const AudioDat
     const double skipFrames = std::floor(startMs * s.rate / 1000.0);
     if (skipFrames >= totalFrames) return nullptr;
     const Uint32 offset = static_cast<Uint32>(skipFrames) * static_cast<Uint32>(s.frameBytes);
-    Mix_Chunk* part = Mix_QuickLoad_RAW(whole->chunk->abuf + offset, whole->chunk->alen - offset);
+    Mix_Chunk* part = mix->QuickLoad_RAW(whole->chunk->abuf + offset, whole->chunk->alen - offset);
     if (!part) return nullptr;
     auto data = std::make_shared<AudioData>();
     data->chunk = part;
@@ -164,7 +173,7 @@ Playback playEffect(std::shared_ptr<const AudioData> effect, int plays) {
         const uint64_t owner = s.nextOwner++;
         channelOwner[i].store(owner);
         // A channel plays its chunk once more than the loop count it is given.
-        if (Mix_PlayChannel(i, effect->chunk, plays - 1) != i) {
+        if (mix->PlayChannelTimed(i, effect->chunk, plays - 1, -1) != i) {
             channelOwner[i].store(0);
             kit::trace("Sound could not be played" + lastError());
             return {};
@@ -180,13 +189,13 @@ Playback playMusic(std::shared_ptr<const AudioData> music, int plays, double sta
     State& s = state();
     // There is one music stream. Halting first runs the finish hook for the old owner now;
     // starting over a playing stream would replace it without any hook.
-    Mix_HaltMusic();
+    mix->HaltMusic();
     const uint64_t owner = s.nextOwner++;
     musicOwner.store(owner);
     // The stream counts total plays (0 and 1 both mean once).
     int result = -1;
-    if (startMs > 0) result = Mix_FadeInMusicPos(music->music, plays, 0, startMs / 1000.0);
-    if (result != 0) result = Mix_PlayMusic(music->music, plays);
+    if (startMs > 0) result = mix->FadeInMusicPos(music->music, plays, 0, startMs / 1000.0);
+    if (result != 0) result = mix->PlayMusic(music->music, plays);
     if (result != 0) {
         musicOwner.store(0);
         kit::trace("Music could not be played" + lastError());
@@ -213,9 +222,9 @@ void stop(const Playback& playback) {
     // newer playback before the halt below; if it ends on its own meanwhile, the halt is a no-op.
     if (!isPlaying(playback)) return;
     if (playback.kind == Playback::Kind::Effect) {
-        Mix_HaltChannel(playback.channel);
+        mix->HaltChannel(playback.channel);
     } else {
-        Mix_HaltMusic();
+        mix->HaltMusic();
     }
     releaseFinished();
 }
@@ -234,12 +243,12 @@ kit::FrameStep frameStep() {
 void shutdown() {
     State& s = state();
     if (s.device == Device::Open) {
-        Mix_HaltMusic();
-        Mix_HaltChannel(-1);
+        mix->HaltMusic();
+        mix->HaltChannel(-1);
         releaseFinished();
-        Mix_ChannelFinished(nullptr);
-        Mix_HookMusicFinished(nullptr);
-        Mix_CloseAudio();
+        mix->ChannelFinished(nullptr);
+        mix->HookMusicFinished(nullptr);
+        mix->CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     for (auto& owner : channelOwner) owner.store(0);

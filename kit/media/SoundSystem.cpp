@@ -8,6 +8,10 @@ void SoundSystem::poll() {
     mixer::poll();
 }
 
+void SoundSystem::prepare() {
+    mixer::ensureOpen();
+}
+
 void SoundSystem::shutdown() {
     mixer::shutdown();
 }

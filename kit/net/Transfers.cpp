@@ -12,6 +12,7 @@
 #include "kit/base/FrameLoop.h"
 #include "kit/base/Trace.h"
 #include "kit/base/WorkQueue.h"
+#include "kit/net/CurlLibrary.h"
 #include "kit/net/DownloadLimits.h"
 
 namespace kit {
@@ -65,6 +66,10 @@ constexpr size_t kUnknownLengthReserve = 64 * 1024;
 bool poolMade = false;
 bool poolGone = false;
 
+// libcurl, opened by the pool (the first transfer); null until then, and when it cannot be
+// opened. Set before the network thread starts and never changed after.
+const CurlLibrary* curlLib = nullptr;
+
 // Decoding a large picture takes a while: a second worker keeps small ones moving meanwhile.
 constexpr int kPrepareThreads = 2;
 
@@ -85,25 +90,25 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
 // Only an absolute http or https address is accepted; libcurl would otherwise guess a
 // scheme for a bare host name.
 bool isWebAddress(const std::string& url, std::string& why) {
-    CURLU* parsed = curl_url();
+    CURLU* parsed = curlLib->url();
     if (!parsed) {
         why = "out of memory";
         return false;
     }
     bool ok = false;
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+    if (curlLib->url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
         why = "malformed address";
     } else {
         char* scheme = nullptr;
-        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme) {
+        if (curlLib->url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme) {
             ok = std::strcmp(scheme, "http") == 0 || std::strcmp(scheme, "https") == 0;
             if (!ok) why = std::string("scheme \"") + scheme + "\" is not http or https";
         } else {
             why = "no scheme";
         }
-        curl_free(scheme);
+        curlLib->free(scheme);
     }
-    curl_url_cleanup(parsed);
+    curlLib->url_cleanup(parsed);
     return ok;
 }
 
@@ -124,7 +129,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     if (!t->bodyReserved) {
         t->bodyReserved = true;
         curl_off_t announced = -1;
-        curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        curlLib->easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
         const size_t want = announced > 0 ? size_t(announced) : kUnknownLengthReserve;
         t->body.reserve(std::min(want, t->maxBody));
     }
@@ -144,9 +149,11 @@ class TransferPool {
     }
 
     TransferPool() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi_ = curl_multi_init();
         poolMade = true;
+        curlLib = curlLibrary();
+        if (!curlLib) return;
+        curlLib->global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curlLib->multi_init();
         if (multi_) network_ = std::thread([this] { runNetwork(); });
     }
 
@@ -158,12 +165,13 @@ class TransferPool {
             quitting_ = true;
         }
         if (network_.joinable()) {
-            curl_multi_wakeup(multi_);
+            curlLib->multi_wakeup(multi_);
             network_.join();
         }
         workers_.reset();
-        if (multi_) curl_multi_cleanup(multi_);
-        curl_global_cleanup();
+        if (!curlLib) return;
+        if (multi_) curlLib->multi_cleanup(multi_);
+        curlLib->global_cleanup();
     }
 
     TransferHandle start(const std::string& url, size_t maxBody, TransferDone done,
@@ -178,6 +186,7 @@ class TransferPool {
         pending_.push_back(t);
 
         // Refused at once, so that the outcome comes on the very next frame.
+        if (!curlLib) return failed(t, "the download library cannot be loaded");
         std::string why;
         if (!isWebAddress(url, why)) return failed(t, why);
         if (!multi_) return failed(t, "cannot start a transfer");
@@ -185,7 +194,7 @@ class TransferPool {
             std::lock_guard lock(mutex_);
             incoming_.push_back(t);
         }
-        curl_multi_wakeup(multi_);
+        curlLib->multi_wakeup(multi_);
         return t;
     }
 
@@ -199,7 +208,7 @@ class TransferPool {
             std::lock_guard lock(mutex_);
             std::erase(finished_, t);
         }
-        if (multi_) curl_multi_wakeup(multi_);  // the network thread lets go of it
+        if (multi_) curlLib->multi_wakeup(multi_);  // the network thread lets go of it
         // Released last: it may hold the transfer's owner, whose destructor may come back here.
         auto done = std::move(t->done);
         t->done = nullptr;
@@ -278,9 +287,9 @@ class TransferPool {
             });
             if (!active.empty()) {
                 int running = 0;
-                curl_multi_perform(multi_, &running);
+                curlLib->multi_perform(multi_, &running);
                 int left = 0;
-                while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
+                while (CURLMsg* m = curlLib->multi_info_read(multi_, &left)) {
                     if (m->msg != CURLMSG_DONE) continue;
                     auto it = std::find_if(active.begin(), active.end(), [m](const auto& t) {
                         return t->easy == m->easy_handle;
@@ -291,20 +300,20 @@ class TransferPool {
                     finish(t, m->data.result);
                 }
             }
-            curl_multi_poll(multi_, nullptr, 0, kIdleWaitMs, nullptr);
+            curlLib->multi_poll(multi_, nullptr, 0, kIdleWaitMs, nullptr);
         }
         for (auto& t : active) close(*t);
     }
 
     // Sets up and adds the transfer's handle; the reason when it cannot.
     std::string open(Transfer& t) {
-        if (!(t.easy = curl_easy_init())) return "cannot start a transfer";
+        if (!(t.easy = curlLib->easy_init())) return "cannot start a transfer";
         if (!configure(t)) {
             close(t);
             return "cannot set up the transfer";
         }
-        if (curl_multi_add_handle(multi_, t.easy) != CURLM_OK) {
-            curl_easy_cleanup(t.easy);
+        if (curlLib->multi_add_handle(multi_, t.easy) != CURLM_OK) {
+            curlLib->easy_cleanup(t.easy);
             t.easy = nullptr;
             return "cannot start a transfer";
         }
@@ -313,8 +322,8 @@ class TransferPool {
 
     void close(Transfer& t) {
         if (!t.easy) return;
-        curl_multi_remove_handle(multi_, t.easy);
-        curl_easy_cleanup(t.easy);
+        curlLib->multi_remove_handle(multi_, t.easy);
+        curlLib->easy_cleanup(t.easy);
         t.easy = nullptr;
     }
 
@@ -323,7 +332,7 @@ class TransferPool {
         CURL* e = t.easy;
         bool ok = true;
         auto set = [&](CURLoption option, auto value) {
-            ok = ok && curl_easy_setopt(e, option, value) == CURLE_OK;
+            ok = ok && curlLib->easy_setopt(e, option, value) == CURLE_OK;
         };
         set(CURLOPT_URL, t.url.c_str());
         set(CURLOPT_PROTOCOLS_STR, "http,https");
@@ -347,13 +356,13 @@ class TransferPool {
     // On the network thread: the transfer's outcome, then its preparation or its delivery.
     void finish(const TransferHandle& t, CURLcode code) {
         TransferResult& r = t->result;
-        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
+        curlLib->easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
         if (t->bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
             r.error = "body larger than " + std::to_string(t->maxBody) + " bytes";
         } else if (code == CURLE_HTTP_RETURNED_ERROR || r.status >= 400) {
             r.error = "HTTP status " + std::to_string(r.status);
         } else if (code != CURLE_OK) {
-            r.error = t->errorText[0] ? t->errorText : curl_easy_strerror(code);
+            r.error = t->errorText[0] ? t->errorText : curlLib->easy_strerror(code);
         } else {
             r.ok = true;
             r.body = std::move(t->body);

@@ -7,6 +7,7 @@
 
 #include "kit/display/BitmapData.h"
 #include "kit/display/DisplayObject.h"
+#include "kit/display/ImageSurface.h"
 #include "kit/render/ItemPainter.h"
 
 namespace kit::render {
@@ -36,7 +37,7 @@ void drawIntoBitmap(BitmapData& bitmap, const DisplayObject& source, const Matri
     for (const RenderItem& item : items) readsSelf = readsSelf || item.bitmap == &bitmap;
     cairo_surface_t* target = pixels;
     if (readsSelf) {
-        target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        target = createImageSurface(w, h);
         if (cairo_surface_status(target) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(target);
             return;

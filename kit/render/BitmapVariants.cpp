@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kit/display/ImageSurface.h"
 #include "kit/display/PixelMath.h"
 #include "kit/render/ColorMath.h"
 
@@ -23,7 +24,7 @@ uint32_t* row(cairo_surface_t* s, int y) {
 template <class F>
 cairo_surface_t* derive(cairo_surface_t* src, bool mirror, F f) {
     int w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
-    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_t* out = createImageSurface(w, h);
     if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(out);
         return nullptr;
@@ -122,8 +123,7 @@ cairo_surface_t* BitmapVariants::withShadow(int dx, int dy, uint32_t color, doub
         shadowed_.reset();
     if (!shadowed_.upright) {
         int w = cairo_image_surface_get_width(source_), h = cairo_image_surface_get_height(source_);
-        cairo_surface_t* out =
-            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w + std::abs(dx), h + std::abs(dy));
+        cairo_surface_t* out = createImageSurface(w + std::abs(dx), h + std::abs(dy));
         if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(out);
             return nullptr;

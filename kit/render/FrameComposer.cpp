@@ -1,5 +1,6 @@
 #include "kit/render/FrameComposer.h"
 
+#include "kit/display/ImageSurface.h"
 #include "kit/display/Stage.h"
 #include "kit/render/DamageRects.h"
 #include "kit/render/ItemPainter.h"
@@ -24,7 +25,7 @@ void FrameComposer::resize(int width, int height) {
     tree_.reset();
     everything_ = true;
     if (width < 1 || height < 1) return;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_t* s = createImageSurface(width, height);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         return;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "kit/display/ImageSurface.h"
 #include "kit/render/ItemPainter.h"
 
 namespace kit::render {
@@ -74,7 +75,7 @@ bool ItemRaster::make(const RenderItem& item, const RenderItem* image) {
         cairo_destroy(clear);
     } else {
         reset();
-        picture_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, at.width, at.height);
+        picture_ = createImageSurface(at.width, at.height);
         if (cairo_surface_status(picture_) != CAIRO_STATUS_SUCCESS) {
             reset();
             return false;

@@ -11,6 +11,7 @@
 #include "kit/base/FrameLoop.h"
 #include "kit/net/Links.h"
 #include "kit/render/FrameComposer.h"
+#include "kit/stage/FrameTrace.h"
 #include "kit/stage/InputRouter.h"
 #include "kit/stage/KitStartup.h"
 #include "kit/stage/Multitouch.h"
@@ -87,13 +88,21 @@ void Lib::create(std::function<void()> onLoaded, int width, int height, double f
 
     const double interval = 1000.0 / r.frameRate;
     double nextFrame = double(SDL_GetTicks64());
+    FrameTrace trace;
     while (true) {
+        trace.frameBegins();
         if (!window.pumpEvents(*r.input)) break;
         FrameLoop::instance().runFrame();
         if (window.needsFullPresent()) r.composer->invalidateAll();
         const auto& damage = r.composer->compose(*r.stage);
-        window.present(reinterpret_cast<const uint32_t*>(r.composer->pixels()), r.composer->width(),
-                       r.composer->height(), r.composer->stride(), damage);
+        if (window.present(reinterpret_cast<const uint32_t*>(r.composer->pixels()),
+                           r.composer->width(), r.composer->height(), r.composer->stride(),
+                           damage) &&
+            trace.enabled()) {
+            int64_t area = 0;
+            for (const IntRect& d : damage) area += int64_t(d.width) * d.height;
+            trace.framePresented(area);
+        }
 
         nextFrame += interval;
         double now = double(SDL_GetTicks64());

@@ -20,6 +20,15 @@ Window::Window(const std::string& title, int flags, int stageWidth, int stageHei
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    // SDL asks the desktop's message bus about input methods and the screensaver. Without a
+    // session bus (a bare X server, a kiosk) the bus library would try to start one, spawning
+    // a helper on every start for nothing; say instead that there is none.
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+    // The kit takes no text input, yet SDL opens the X input method at start, and Xlib then
+    // parses the locale's whole compose table (thousands of lines) before the first picture.
+    // An empty table is all the kit needs.
+    if (!std::getenv("XCOMPOSEFILE")) setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw Error(std::string("cannot start the video system: ") + SDL_GetError());
 
@@ -104,28 +113,33 @@ bool Window::pumpEvents(InputRouter& input) {
     return true;
 }
 
-void Window::present(const uint32_t* pixels, int width, int height, int stride,
+bool Window::present(const uint32_t* pixels, int width, int height, int stride,
                      const std::vector<IntRect>& damage) {
-    if (!pixels || width <= 0 || height <= 0) return;
+    if (!pixels || width <= 0 || height <= 0) return false;
     if (width != stageWidth_ || height != stageHeight_) {
         stageWidth_ = width;
         stageHeight_ = height;
         updateLayout();
     }
-    if (damage.empty() && !fullPresent_) return;
+    if (damage.empty() && !fullPresent_) return false;
     SDL_Surface* target = SDL_GetWindowSurface(window_);
-    if (!target) return;
+    if (!target) return false;
     SDL_Surface* frame =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), stageWidth_, stageHeight_,
                                            32, stride, SDL_PIXELFORMAT_ARGB8888);
-    if (!frame) return;
+    if (!frame) return false;
     SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
 
     std::vector<SDL_Rect> updated;
     if (fullPresent_ || scale_ != 1.0) {
-        if (fullPresent_) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
         SDL_Rect dst{offsetX_, offsetY_, int(std::lround(stageWidth_ * scale_)),
                      int(std::lround(stageHeight_ * scale_))};
+        // Black bars where the stage leaves the window uncovered; a stage that fills the
+        // window is not painted twice.
+        const bool covers = dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= windowWidth_ &&
+                            dst.y + dst.h >= windowHeight_;
+        if (fullPresent_ && !covers)
+            SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
         if (scale_ == 1.0)
             SDL_BlitSurface(frame, nullptr, target, &dst);
         else
@@ -142,6 +156,7 @@ void Window::present(const uint32_t* pixels, int width, int height, int stride,
     SDL_FreeSurface(frame);
     SDL_UpdateWindowSurfaceRects(window_, updated.data(), int(updated.size()));
     fullPresent_ = false;
+    return true;
 }
 
 }  // namespace kit

@@ -26,8 +26,9 @@ class Window {
 
     // Dispatches pending input; false once the window has been closed.
     bool pumpEvents(InputRouter& input);
-    // Shows the damaged parts of the frame (ARGB pixels of the stage's size).
-    void present(const uint32_t* pixels, int width, int height, int stride,
+    // Shows the damaged parts of the frame (ARGB pixels of the stage's size); false when there
+    // was nothing to show.
+    bool present(const uint32_t* pixels, int width, int height, int stride,
                  const std::vector<IntRect>& damage);
     // True after the window changed size: the next frame must be presented whole.
     bool needsFullPresent() const { return fullPresent_; }

@@ -4,7 +4,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,12 +47,35 @@ TEST_F(AppProcess, StartUpFailureIsOneLineOnStandardOutputAndStatusOne) {
     EXPECT_EQ(result.output.find('\n'), result.output.size() - 1) << result.output;
 }
 
-TEST_F(AppProcess, StartsItsMainClassAndRunsUntilClosed) {
-    // `timeout` ends the program after a second; 124 says it was still running then.
-    const auto result = runShell("cd / && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 1 '" +
-                                 program() + "' 2>/dev/null");
+// The program as built, beside its assets, on SDL's dummy video driver: it starts its main
+// class, shows the splash, then the home screen a little after three seconds, and runs on
+// until it is ended; nothing is written but the kit's frame trace.
+TEST_F(AppProcess, ShowsTheSplashThenTheHomeScreenAndRunsUntilClosed) {
+    const std::string errors = ::testing::TempDir() + "app-process-stderr.txt";
+    // `timeout` ends the program; 124 says it was still running then.
+    const auto result = runShell(
+        "cd / && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "
+        "KIT_FRAME_TRACE=1 timeout 5.5 '" +
+        program() + "' 2>'" + errors + "'");
     EXPECT_EQ(result.status, 124);
     EXPECT_EQ(result.output, "");
+
+    // Whole-stage repaints: the splash's first frame, then the home screen's.
+    std::ifstream in(errors);
+    std::vector<double> wholeStageAt;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string tag, n, beginKey, begin, presentKey, areaKey;
+        double present = 0;
+        long long area = 0;
+        words >> tag >> n >> beginKey >> begin >> presentKey >> present >> areaKey >> area;
+        ASSERT_EQ(tag, "kit-frame") << "an unexpected line: " << line;
+        if (area == 1024 * 768) wholeStageAt.push_back(present);
+    }
+    ASSERT_EQ(wholeStageAt.size(), 2u);
+    EXPECT_LT(wholeStageAt[0], 3000);
+    EXPECT_GT(wholeStageAt[1], 3000);
 }
 
 }  // namespace

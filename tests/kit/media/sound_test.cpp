@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -283,6 +284,27 @@ TEST_F(SoundTest, WithoutAnAudioDeviceSoundsPlayNothingAfterOneTraceLine) {
     EXPECT_TRUE(reopened.play()->isPlaying());
     // Audio read before the device closed is not played on the new one.
     EXPECT_FALSE(openedBefore.play()->isPlaying());
+}
+
+// The device can be opened ahead of the first sound; asking again, or a device that cannot be
+// opened, changes nothing more (one trace line in all when it cannot).
+TEST_F(SoundTest, PrepareOpensTheDeviceAheadOfTheFirstSound) {
+    const std::string driver = std::getenv("SDL_AUDIODRIVER");
+    for (const bool deviceThere : {true, false}) {
+        SCOPED_TRACE(deviceThere ? "a device" : "no device");
+        kit::SoundSystem::shutdown();
+        setenv("SDL_AUDIODRIVER", deviceThere ? driver.c_str() : "no-such-driver", 1);
+        traces.clear();
+        ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+
+        kit::SoundSystem::prepare();
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO) != 0, deviceThere);
+        kit::SoundSystem::prepare();
+        kit::Sound sound(tone100());
+        EXPECT_EQ(sound.play()->isPlaying(), deviceThere);
+        EXPECT_EQ(traces.size(), deviceThere ? 0u : 1u);
+    }
+    setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
 }
 
 }  // namespace
