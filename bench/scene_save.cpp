@@ -1,9 +1,10 @@
 // Saving the scene editor's picture: the whole save as the menu's save button runs it (the
 // picture composed from its layers, encoded at quality 100 with full-resolution colour and
-// written to a new file), beside the encoding alone of the same picture, and the composing and
-// the file write alone for the breakdown. The last lines print what the save adds to the
-// encoding. On a shared machine, run it with --benchmark_enable_random_interleaving=true, so
-// that a change in the machine's load falls on all of them alike, and run it more than once.
+// written to a new file), beside the encoding alone of the same picture, and for the breakdown
+// the composing alone, the encoding and writing of a composed picture, and the file write alone.
+// The last lines print what the save adds to the encoding. On a shared machine, run it with
+// --benchmark_enable_random_interleaving=true, so that a change in the machine's load falls on all
+// of them alike, and run it more than once.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -27,6 +28,7 @@
 #include "kit/stage/InputRouter.h"
 #include "kit/stage/Lib.h"
 #include "kit/stage/Multitouch.h"
+#include "scene/PictureFile.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -124,6 +126,28 @@ void EncodeOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(EncodeOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ComputeStatistics("min", fastest);
+
+// The save of an already composed picture: encoding it and writing its file, as the save does
+// once the picture is composed, for the breakdown.
+void EncodeAndWrite(benchmark::State& state) {
+    SavingScene saving;
+    const auto picture = saving.scene->composePicture();
+    for (auto _ : state) {
+        const auto written = wavelorn::writePictureFile("/media/internal/written.jpg", *picture);
+        state.PauseTiming();
+        if (!written) {
+            state.SkipWithError(written.error().c_str());
+            break;
+        }
+        std::filesystem::remove(written.value());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(EncodeAndWrite)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(5)

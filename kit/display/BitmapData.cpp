@@ -155,7 +155,7 @@ int channelShift(int channel) {
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
     : transparent_(transparent), version_(nextVersion()) {
     if (width < 1 || height < 1) return;
-    cairo_surface_t* s = createImageSurface(width, height);
+    cairo_surface_t* s = createUnclearedImageSurface(width, height);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         // Too large for the back end: behave as no pixels rather than fail.
         cairo_surface_destroy(s);

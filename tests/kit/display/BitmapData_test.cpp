@@ -130,6 +130,27 @@ TEST(BitmapData, FillColourKeepsItsAlphaOnlyWhenTransparent) {
     }
 }
 
+// A large bitmap's memory is not cleared before its fill: memory given back by an earlier
+// picture must not show through anywhere, the padding at the ends of rows aside.
+TEST(BitmapData, LargeBitmapsAreTheirFillColourEverywhere) {
+    const int width = 1023, height = 769;  // over a megabyte, rows not a whole number of blocks
+    for (const uint32_t fill : {0xFF2060A0u, 0x00000000u, 0x80FF8040u}) {
+        { BitmapData earlier(width, height, true, 0xFF123456); }
+        BitmapData data(width, height, true, fill);
+        const auto stored = data.storedPixels();
+        const uint32_t expected = kit::pixel::premultiply(fill);
+        int wrong = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                uint32_t word;
+                std::memcpy(&word, stored.bytes.data() + y * stored.rowBytes + x * 4, 4);
+                wrong += word != expected;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << pixels::hex(fill);
+    }
+}
+
 TEST(BitmapData, SizeBelowOneGivesNoPixels) {
     const int sizes[][2] = {{0, 5}, {5, 0}, {-1, 3}, {0, 0}};
     for (const auto& size : sizes) {
