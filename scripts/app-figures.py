@@ -89,7 +89,10 @@ class Layout:
             w, _ = png_size(os.path.join(images, icon))
             self.tiles.append((x, w + 10))
             x += w + 10 + TILE_GAP
-        self.row_end = x
+        # The row stops once its right end has passed the right arrow's left edge, after a
+        # whole number of 30-pixel steps.
+        last_right = x - TILE_GAP
+        self.end_offset = 30 * max(0, -(-(last_right - (STAGE_W - right_w)) // 30))
         mw, mh = png_size(os.path.join(images, "ui_Icon_Menu.png"))
         self.menu_button = (BUTTON_MARGIN + mw / 2, STAGE_H - BUTTON_MARGIN - mh / 2)
         # The in-app menu: a 320 x 130 panel centred on the stage; its close button's centre
@@ -275,9 +278,9 @@ def shift_between(before, after, lo, hi, most):
         if hi - lo - d < 120:
             break
         cost = 0
-        for r in range(8, TILE_H - 8, 10):
+        for r in range(6, TILE_H - 6, 4):
             a, b = after[r], before[r]
-            for x in range(lo, hi - d, 4):
+            for x in range(lo, hi - d, 2):
                 i, j = 3 * x, 3 * (x + d)
                 cost += abs(a[i] - b[j]) + abs(a[i + 1] - b[j + 1]) + abs(a[i + 2] - b[j + 2])
         cost /= (hi - lo - d)
@@ -419,6 +422,8 @@ def place_everything(display, window_id, screen, layout, shot, final_offset):
         moved = shift_between(before, after, lo, hi, most=(hi - lo - 120) // 30)
         offset += moved
         stalls = stalls + 1 if moved == 0 else 0
+        if stalls >= 2 and abs(offset - layout.end_offset) <= 60:
+            offset = layout.end_offset  # the row's end, where it stops
         if stalls > 5:
             if os.environ.get("FIGURES_KEEP_SHOT"):
                 shutil.copy(shot, os.environ["FIGURES_KEEP_SHOT"])
