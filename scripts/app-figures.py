@@ -417,8 +417,14 @@ def place_everything(display, window_id, screen, layout, shot, final_offset):
         xdo(display, "mousemove", *screen.at(*layout.right_arrow), "mousedown", "1", "sleep",
             str(hold), "mouseup", "1")
         xdo(display, "mousemove", *screen.at(900, 500))
-        time.sleep(0.3)
+        # A slow frame may take the release late: wait until the row stands still.
         after = strip_shot(display, window_id, screen, shot)
+        for _ in range(20):
+            time.sleep(0.15)
+            again = strip_shot(display, window_id, screen, shot)
+            if again == after:
+                break
+            after = again
         moved = shift_between(before, after, lo, hi, most=(hi - lo - 120) // 30)
         offset += moved
         stalls = stalls + 1 if moved == 0 else 0
@@ -466,6 +472,9 @@ def main():
     parser.add_argument("--fullscreen", action="store_true")
     parser.add_argument("--cpus", help="taskset CPU list for the program")
     args = parser.parse_args()
+    # Stopped from outside, a run still ends its program and its X server.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
+    signal.signal(signal.SIGINT, signal.default_int_handler)
 
     for tool in ("Xvfb", "xdotool", "import", "convert"):
         if not shutil.which(tool):
