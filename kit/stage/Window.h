@@ -37,6 +37,8 @@ class Window {
     bool touchDevicePresent() const;
     // The window's pixels as presented (null when SDL has none to give).
     SDL_Surface* surface() const;
+    // Sleeps until input arrives, FrameLoop::wake is called or `ms` have passed.
+    void waitForInput(int64_t ms);
 
   private:
     void updateLayout();
