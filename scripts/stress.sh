@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The input storm and the soak at their full size (a million input events per pointer mode,
-# 10,000 objects and 1,000 screen switches), in the AddressSanitizer + UndefinedBehaviorSanitizer
-# build. The tests in scripts/test.sh run them at a smaller size. Extra arguments go to
-# the test program (e.g. --gtest_filter='*InputStorm*'); WAVELORN_STORM_SEED=<n> replays a seed.
+# The input storm and the soak at their full size (half a million input events in each of the
+# mouse and touch storms, 10,000 objects and 1,000 screen switches in each pointer mode), in the
+# AddressSanitizer + UndefinedBehaviorSanitizer build. scripts/test.sh runs them at a smaller
+# size. Extra arguments go to the test program (e.g. --gtest_filter='*InputStorm*');
+# WAVELORN_STORM_SEED=<n> replays a seed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${WAVELORN_STRESS_BUILD:-$root/build/asan}

@@ -9,13 +9,18 @@
 #if defined(__SANITIZE_ADDRESS__)
 // The address sanitizer's runtime provides it; its header is not installed with every compiler.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
+extern "C" void __sanitizer_purge_allocator();
 #endif
 
 namespace stress {
 
 MemoryFigures measureMemory() {
-    // Pages the allocator keeps for later use are not held by the app.
+    // Pages the allocator keeps for later use are not held by the app; nor are the freed
+    // blocks that the address sanitizer holds back to catch late uses.
     ::malloc_trim(0);
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_purge_allocator();
+#endif
     MemoryFigures figures;
     std::ifstream statm("/proc/self/statm");
     size_t pages = 0, resident = 0;

@@ -4,11 +4,12 @@
 
 namespace stress {
 
-// The size of a stress run. CI runs the small size; WAVELORN_STRESS_FULL=1 (scripts/stress.sh)
-// runs the full one, and each figure can be set on its own by its variable.
-//   WAVELORN_STORM_EVENTS    input events per pointer mode (full: 1,000,000)
-//   WAVELORN_SOAK_OBJECTS    objects taken, dragged and dropped or cleared (full: 10,000)
-//   WAVELORN_SOAK_SWITCHES   screen switches (full: 1,000)
+// The size of a stress run. The test suite runs the small size (in brackets); with
+// WAVELORN_STRESS_FULL=1 (scripts/stress.sh) the full one, and each figure can be set on its
+// own by its variable. Each figure holds for each pointer mode (mouse, touch).
+//   WAVELORN_STORM_EVENTS    input events (15,000; full: 500,000, a million over both modes)
+//   WAVELORN_SOAK_OBJECTS    objects taken, dragged and dropped or cleared (300; full: 10,000)
+//   WAVELORN_SOAK_SWITCHES   screen switches (40; full: 1,000)
 //   WAVELORN_STORM_SEED      replays the storm of this seed (printed by every run)
 long sizeSetting(const char* variable, long small, long full);
 bool fullSize();
