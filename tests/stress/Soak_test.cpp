@@ -112,7 +112,13 @@ class Soak : public shelltest::AppFixture, public ::testing::WithParamInterface<
         step();
     }
 
-    // The tiles wholly between the strip's arrows.
+    static bool isInside(const kit::DisplayObject* object, const kit::DisplayObject* ancestor) {
+        for (; object; object = object->parent())
+            if (object == ancestor) return true;
+        return false;
+    }
+
+    // The tiles wholly between the strip's arrows that a press reaches.
     std::vector<kit::Point> visibleTiles() {
         const auto& row = *scene().toolbar->objectsScroller;
         const double left = row.arrowLeft->boundsIn(nullptr).x + row.arrowLeft->width();
@@ -120,8 +126,11 @@ class Soak : public shelltest::AppFixture, public ::testing::WithParamInterface<
         std::vector<kit::Point> centres;
         for (const auto& tile : scene().toolbar->objects) {
             const kit::Rectangle box = tile->boundsIn(nullptr);
-            if (box.x >= left && box.x + box.width <= right)
-                centres.push_back({box.x + box.width * 0.5, box.y + box.height * 0.5});
+            const kit::Point centre{box.x + box.width * 0.5, box.y + box.height * 0.5};
+            if (box.x < left || box.x + box.width > right) continue;
+            // A placed object that reaches over the strip takes the press instead.
+            if (!isInside(kit::Lib::input().targetAt(centre.x, centre.y), tile.get())) continue;
+            centres.push_back(centre);
         }
         return centres;
     }
@@ -158,7 +167,7 @@ class Soak : public shelltest::AppFixture, public ::testing::WithParamInterface<
     // of them are dragged back onto the strip at once, which takes them away.
     void takeObjects() {
         auto tiles = visibleTiles();
-        ASSERT_FALSE(tiles.empty());
+        if (tiles.empty()) return clearPicture();
         const int count = touch && below(4) == 0 ? 2 : 1;
         std::vector<std::pair<kit::Point, kit::Point>> paths;
         for (int i = 0; i < count; ++i) {
