@@ -161,7 +161,8 @@ class Soak : public shelltest::AppFixture, public ::testing::WithParamInterface<
         return std::nullopt;
     }
 
-    kit::Point somewhereInThePicture() { return {uniform(80, 944), uniform(260, 700)}; }
+    // Clear of the buttons in the picture's lower corners, for an object of common size.
+    kit::Point somewhereInThePicture() { return {uniform(150, 700), uniform(240, 520)}; }
 
     // Takes one object (or two at once with two fingers) from the strip into the picture; half
     // of them are dragged back onto the strip at once, which takes them away.
@@ -192,9 +193,21 @@ class Soak : public shelltest::AppFixture, public ::testing::WithParamInterface<
         }
     }
 
+    // A point of the object that a press reaches (a placed object may lie over part of it).
+    static kit::Point reachablePoint(const kit::DisplayObject& object) {
+        const kit::Rectangle box = object.boundsIn(nullptr);
+        for (int row = 1; row < 6; ++row)
+            for (int column = 1; column < 6; ++column) {
+                const kit::Point p{box.x + box.width * column / 6, box.y + box.height * row / 6};
+                if (isInside(kit::Lib::input().targetAt(p.x, p.y), &object)) return p;
+            }
+        return centreOf(object);
+    }
+
     void openMenu() {
-        tap(centreOf(*scene().menuButt));
+        tap(reachablePoint(*scene().menuButt));
         runFor(600);
+        ASSERT_TRUE(stress::menuOpen(scene())) << "the menu opens";
     }
 
     // Clears the picture through the menu; the counts are back to their starting values.
