@@ -3,8 +3,11 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
 // The address sanitizer's runtime provides it; its header is not installed with every compiler.
@@ -13,6 +16,33 @@ extern "C" void __sanitizer_purge_allocator();
 #endif
 
 namespace stress {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// Resident bytes of the address sanitizer's shadow memory (its record of which bytes may be
+// used, on x86-64 the range below): it grows with every address the heap has ever handed out
+// and is never given back, so it says nothing about what the app holds.
+size_t shadowResidentBytes() {
+    constexpr unsigned long long kShadowBegin = 0x00007fff8000ull;
+    constexpr unsigned long long kShadowEnd = 0x10007fff8000ull;
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool inShadow = false;
+    size_t bytes = 0;
+    while (std::getline(smaps, line)) {
+        unsigned long long begin = 0, end = 0;
+        if (std::sscanf(line.c_str(), "%llx-%llx ", &begin, &end) == 2) {
+            inShadow = begin >= kShadowBegin && end <= kShadowEnd;
+        } else if (inShadow && line.rfind("Rss:", 0) == 0) {
+            bytes += std::strtoull(line.c_str() + 4, nullptr, 10) * 1024;
+        }
+    }
+    return bytes;
+}
+#endif
+
+}  // namespace
 
 MemoryFigures measureMemory() {
     // Pages the allocator keeps for later use are not held by the app; nor are the freed
@@ -27,6 +57,7 @@ MemoryFigures measureMemory() {
     if (statm >> pages >> resident)
         figures.residentBytes = resident * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
 #if defined(__SANITIZE_ADDRESS__)
+    figures.residentBytes -= std::min(figures.residentBytes, shadowResidentBytes());
     figures.heapBytes = __sanitizer_get_current_allocated_bytes();
 #else
     const struct mallinfo2 info = ::mallinfo2();
