@@ -1,5 +1,7 @@
 #include "shell/PromoScreen.h"
 
+#include <string>
+
 #include "foundation/AppEventTypes.h"
 #include "foundation/Assets.h"
 #include "foundation/Corvane_Event.h"
@@ -14,6 +16,7 @@
 #include "kit/xml/XmlError.h"
 #include "shell/PromoButt.h"
 #include "shell/ShellSettings.h"
+#include "shell/ShrinkToFit.h"
 #include "shell/WebAddress.h"
 
 namespace wavelorn {
@@ -33,6 +36,10 @@ constexpr double kGridLeft = 60;
 constexpr double kGridTop = 60;
 constexpr double kGridGap = 20;
 constexpr int kIconsPerRow = 3;
+// The grid is laid out for 200-pixel icons: three a row end 700 pixels in on the 1024-pixel
+// stage, and rows fall 220 apart. A larger icon is shrunk into this box as it arrives, so no
+// icon pushes its row off the screen and thirty icons hold some 5 MB of pixels.
+constexpr int kIconBox = 200;
 // The grid's lower edge stops this far above the footer.
 constexpr double kFooterClearance = 60;
 // A gesture that moves further than this (vertically) is a drag, not a tap.
@@ -179,6 +186,11 @@ void PromoScreen::appDataLoaded(kit::Event& event) {
         showNoConnection();
         return;
     }
+    if (apps.size() > size_t(MAX_APPS)) {
+        kit::trace("The app list names " + std::to_string(apps.size()) + " apps; only the first " +
+                   std::to_string(MAX_APPS) + " are read");
+        apps.erase(apps.begin() + MAX_APPS, apps.end());
+    }
     appsArray.clear();
     for (const auto& app : apps) {
         try {
@@ -228,6 +240,12 @@ void PromoScreen::showNoConnection() {
 
 void PromoScreen::completeListener(kit::Event& event) {
     if (auto* info = event.currentTarget()) stopHearingIcon(*info);
+    // Shrunk at once rather than when the grid is drawn: the large pixels are let go of before
+    // the next icon arrives, so the icons waiting for the grid stay small.
+    if (auto* info = event.targetAs<kit::LoaderInfo>(); info && info->content()) {
+        const auto& icon = info->content();
+        icon->setBitmapData(shrinkToFit(icon->bitmapData(), kIconBox, kIconBox));
+    }
     numAppsLoaded = numAppsLoaded + 1;
     draw();
 }
@@ -416,15 +434,19 @@ void PromoScreen::onRemoved(kit::Event&) {
         loadingBmp = nullptr;
         removeChild(loading);
     }
+    // Downloads still under way are dropped, not left to finish (or fail) unheard: a late one
+    // neither counts toward nor draws the grid of a later show.
     stopHearingList();
+    if (loader) loader->close();
     if (footerImageLoader) {
         footerImageLoader->contentLoaderInfo()->removeEventListener(
             kit::Event::COMPLETE, this, &PromoScreen::footerImageCompleteListener);
+        footerImageLoader->close();
     }
-    // Icons still on their way are abandoned: a late one neither counts toward nor draws the
-    // grid of a later show.
     for (const PromoAppEntry& entry : appsArray) {
-        if (entry.loader) stopHearingIcon(*entry.loader->contentLoaderInfo());
+        if (!entry.loader) continue;
+        stopHearingIcon(*entry.loader->contentLoaderInfo());
+        entry.loader->close();
     }
     appsArray.clear();
 }
