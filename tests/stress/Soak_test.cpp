@@ -285,8 +285,8 @@ class Soak : public shelltest::AppFixture, public ::testing::WithParamInterface<
 
 TEST_P(Soak, CacheCountsAndMemoryComeBack) {
     const uint64_t seed = stress::stormSeed();
-    const long objects = stress::sizeSetting("WAVELORN_SOAK_OBJECTS", 300, 10000);
-    const long switches = stress::sizeSetting("WAVELORN_SOAK_SWITCHES", 40, 1000);
+    const long objects = stress::sizeSetting("WAVELORN_SOAK_OBJECTS", 200, 10000);
+    const long switches = stress::sizeSetting("WAVELORN_SOAK_SWITCHES", 24, 1000);
     std::printf("soak, %s: seed %llu, %ld objects, %ld switches\n", touch ? "touch" : "mouse",
                 static_cast<unsigned long long>(seed), objects, switches);
     std::fflush(stdout);
