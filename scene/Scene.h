@@ -76,6 +76,9 @@ class Scene : public kit::Sprite {
     virtual void onDown(kit::Event& event);
     // The same for a press given as a record.
     virtual void onDownAt(const PressPoint& press);
+    // The mouse's release will not reach the scene any more (the menu takes the input): what
+    // the mouse holds is let go where it is, as its release would.
+    void letGoOfMouseHold();
     // Rescales the object's pictures to `scale` times its perspective factor about the stage
     // point, which stays over the same spot of the pictures.
     virtual void scaleAroundPoint(StageObject& object, const kit::Point& stagePoint, double scale);

@@ -168,6 +168,16 @@ void Scene::onMove(kit::Event& event) {
     scaleAroundPoint(*object, point, appSettings->PICK_UP_SCALE);
 }
 
+void Scene::letGoOfMouseHold() {
+    if (mMultiTouch) return;
+    auto found = touchHash.find(0);
+    if (found == touchHash.end() || !found->second) return;
+    const StageObject& object = *found->second;
+    const kit::Point at = localToGlobal({object.x() + object.offsetX, object.y() + object.offsetY});
+    kit::MouseEvent release(kit::MouseEvent::MOUSE_UP, true, false, at.x, at.y, at.x, at.y);
+    onUp(release);
+}
+
 double Scene::dropLine() const {
     const auto band = toolbar->getChildByName("bg");
     if (!band) return toolbar->y();

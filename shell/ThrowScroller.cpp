@@ -77,6 +77,8 @@ void ThrowScroller::mDown(kit::Event&) {
         *a.velocity = 0;
     }
     if (kit::Stage* stage = kit::Lib::stage()) {
+        // A press whose release never came is still registered: one drag, one listener.
+        stage->removeEventListener(kit::MouseEvent::MOUSE_MOVE, this, &ThrowScroller::onMove);
         stage->addEventListener(kit::MouseEvent::MOUSE_MOVE, this, &ThrowScroller::onMove);
     }
 }

@@ -158,6 +158,15 @@ bool EventDispatcher::hasEventListener(const std::string& type) const {
                        [](const auto& l) { return !l->owner || !l->life.expired(); });
 }
 
+std::vector<EventDispatcher::Registration> EventDispatcher::registrations() const {
+    std::vector<Registration> found;
+    for (const auto& t : listeners_)
+        for (const auto& l : t.list)
+            if (!l->removed && (!l->owner || !l->life.expired()))
+                found.push_back({t.type, l->owner});
+    return found;
+}
+
 std::vector<EventDispatcher::PathNode> EventDispatcher::propagationPath() {
     return {};
 }

@@ -83,6 +83,16 @@ class EventDispatcher : public Object {
     // True when this object itself has any listener for the type.
     bool hasEventListener(const std::string& type) const;
 
+    // One registration that can still run: its type and its owner (null for a listener
+    // registered without one).
+    struct Registration {
+        std::string type;
+        const Object* owner = nullptr;
+    };
+    // Every registration on this object that can still run, type by type in the order the
+    // types were first listened to: shows what a departed owner may have left behind.
+    std::vector<Registration> registrations() const;
+
     // Synchronous: every listener has run when this returns. The same event object may be
     // dispatched again from inside its own dispatch; its state is restored afterwards.
     virtual bool dispatchEvent(Event& event);

@@ -14,6 +14,7 @@
 #include "foundation/SoundManager.h"
 #include "kit/display/Stage.h"
 #include "kit/events/PointerEvents.h"
+#include "kit/stage/InputRouter.h"
 #include "kit/stage/Lib.h"
 #include "scene/Background.h"
 #include "scene/Foreground.h"
@@ -395,6 +396,29 @@ TEST_P(ScenePointer, OpenMenuSilencesTheSceneHoweverOftenItWasClosed) {
     EXPECT_EQ(scene->downs, before + 1) << "each handler is registered once";
     EXPECT_EQ(scene->moves, movesBefore + 1);
     EXPECT_EQ(scene->ups, upsBefore + 1);
+}
+
+TEST_F(SceneScreen, MenuOpenedWhileTheMouseHoldsAnObjectPutsItDown) {
+    buildWithBlock();
+    enter();
+    // The release of the tile's press never arrives (the window lost the input); the next
+    // press opens the menu, and the menu takes that press's release.
+    press(tileCentre(0));
+    drag({500, 500});
+    const auto object = heldBy(0);
+    ASSERT_NE(object, nullptr);
+    tap(centreOf(*scene->menuButt));
+    EXPECT_TRUE(scene->touchHash.empty());
+    EXPECT_FALSE(object->pickedUp);
+    ASSERT_EQ(placed().size(), 1u);
+
+    step(40);
+    tap(centreOf(*scene->closeButt));
+    step(12);
+    const double x = object->x(), y = object->y();
+    kit::Lib::input().mouseMove(700, 600);
+    EXPECT_EQ(object->x(), x) << "nothing follows the pointer with no button down";
+    EXPECT_EQ(object->y(), y);
 }
 
 TEST_P(ScenePointer, ClearingRemovesEveryPlacedObjectAndClosesTheMenu) {

@@ -223,6 +223,22 @@ TEST_F(ThrowScrollerTest, LeavingTheStageMidDragEndsTheDrag) {
     release(50, 10);
 }
 
+TEST_F(ThrowScrollerTest, SecondPressWithoutReleaseLeavesOneDragToEnd) {
+    // The first press's release never arrived (the window lost the input).
+    press(50, 300);
+    press(50, 200);
+    move(50, 150);
+    EXPECT_EQ(scroller->y(), -50);
+    release(50, 150);
+    EXPECT_FALSE(dragListenerOnStage());
+
+    press(50, 300);
+    press(50, 200);
+    kit::Lib::current()->removeChild(scroller);
+    EXPECT_FALSE(dragListenerOnStage())
+        << "nothing of the scroller hears the stage once it is gone";
+}
+
 TEST_F(ThrowScrollerTest, RemovedByItsOwnPressHandler) {
     scroller->addEventListener(kit::MouseEvent::MOUSE_DOWN,
                                [this](kit::Event&) { kit::Lib::current()->removeChild(scroller); });
