@@ -1,13 +1,15 @@
 // A whole session with the program as built, in a real window on the X server named by DISPLAY
 // (the test command runs a virtual one), driven by real X input: past the splash, into the
-// picture, three objects from the strip (one turned, one dropped back on the strip), another
-// background, three saves whose files must show what the window showed, clearing, home, the
-// cross-promotion screen filled from a sample server on 127.0.0.1, and closing the window.
+// picture, a fish from the strip turned round and dropped back on the strip, three still objects
+// from the strip's far end, another background, three saves whose files must show what the
+// window showed, clearing, home, the cross-promotion screen filled from a sample server on
+// 127.0.0.1 and scrolled, back home, and closing the window.
 //
 // The program runs with sound on SDL's dummy driver, a temporary home whose pictures folder is
 // set in its user-dirs.dirs, and KIT_LINK_RECORD in place of the desktop's URL opener. Every
 // wait is on something the program shows or writes, with room for a slow machine. When the
-// test fails, the screenshots of each step stay in e2e-artefacts/ of the build folder.
+// test fails, the screenshots of each step stay in e2e-artefacts/picture_session-<pid>/ of the
+// build folder.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -103,31 +105,46 @@ Cutout cutOut(const Image& shot, const Image& without, const Box& box) {
     return c;
 }
 
-// How unlike two cut-outs are, their top-left corners laid together, the first mirrored or
-// not: the mean channel difference over the pixels either shows, 255 where only one does.
-double unlikeness(const Cutout& a, const Cutout& b, bool mirrored) {
-    const int w = std::max(a.bounds.w, b.bounds.w), h = std::max(a.bounds.h, b.bounds.h);
+// How unlike two cut-outs are, the first mirrored or not and laid over the second with their
+// top-left corners dx, dy apart: the mean channel difference over the pixels either shows,
+// 255 where only one does.
+double unlikenessAt(const Cutout& a, const Cutout& b, bool mirrored, int dx, int dy) {
+    const int w = std::max(a.bounds.w, b.bounds.w) + std::abs(dx);
+    const int h = std::max(a.bounds.h, b.bounds.h) + std::abs(dy);
+    auto shows = [](const Cutout& c, int x, int y) {
+        return x >= 0 && y >= 0 && x < c.bounds.w && y < c.bounds.h &&
+               c.mask[static_cast<size_t>(y) * c.bounds.w + x];
+    };
     double total = 0;
     long n = 0;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const int ax = mirrored ? a.bounds.w - 1 - x : x;
-            const bool inA = ax >= 0 && ax < a.bounds.w && y < a.bounds.h &&
-                             a.mask[static_cast<size_t>(y) * a.bounds.w + ax];
-            const bool inB =
-                x < b.bounds.w && y < b.bounds.h && b.mask[static_cast<size_t>(y) * b.bounds.w + x];
+    for (int y = std::min(0, dy); y < h; ++y) {
+        for (int x = std::min(0, dx); x < w; ++x) {
+            const int ay = y - dy;
+            const int ax = mirrored ? a.bounds.w - 1 - (x - dx) : x - dx;
+            const bool inA = shows(a, ax, ay);
+            const bool inB = shows(b, x, y);
             if (!inA && !inB) continue;
             ++n;
             if (inA != inB) {
                 total += 255;
                 continue;
             }
-            const uint8_t* p = a.pixels.at(ax, y);
+            const uint8_t* p = a.pixels.at(ax, ay);
             const uint8_t* q = b.pixels.at(x, y);
             total += (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2])) / 3.0;
         }
     }
     return n ? total / double(n) : 255;
+}
+
+// The least unlikeness over small shifts: an animated object's frames move its outline a
+// little.
+double unlikeness(const Cutout& a, const Cutout& b, bool mirrored) {
+    double least = 255;
+    for (int dy = -8; dy <= 8; ++dy)
+        for (int dx = -8; dx <= 8; ++dx)
+            least = std::min(least, unlikenessAt(a, b, mirrored, dx, dy));
+    return least;
 }
 
 // The kit-clock times of the frames that repainted the whole window (a new screen), from the
@@ -207,7 +224,8 @@ class PictureSession : public ::testing::Test {
         if (::access("/media/internal", W_OK) == 0)
             GTEST_SKIP() << "/media/internal can be written here and would take the pictures";
 
-        artefacts = fs::path(WAVELORN_E2E_ARTEFACTS) / "picture_session";
+        artefacts =
+            fs::path(WAVELORN_E2E_ARTEFACTS) / ("picture_session-" + std::to_string(::getpid()));
         fs::remove_all(artefacts);
         fs::create_directories(artefacts);
         work = fs::temp_directory_path() / ("wavelorn-e2e-" + std::to_string(::getpid()));
@@ -284,7 +302,7 @@ TEST_F(PictureSession, MakesAPictureSavesItThreeTimesAndVisitsEveryScreen) {
     const bool inScene = e2e::waitFor(
         [&] {
             window.click(kPlayX, kPlayY);
-            return e2e::waitFor([&] { return wholeWindowFrames(trace).size() >= 3; }, 3000);
+            return e2e::waitFor([&] { return wholeWindowFrames(trace).size() >= 3; }, 5000);
         },
         kLong, 0);
     ASSERT_TRUE(inScene) << "the play button never brought the picture";
@@ -323,6 +341,8 @@ TEST_F(PictureSession, MakesAPictureSavesItThreeTimesAndVisitsEveryScreen) {
         },
         kMedium);
     keep(shot, "tang-turned");
+    std::cout << "the turned tang against the placed one: " << asBefore << " as it was, "
+              << mirrored << " mirrored\n";
     EXPECT_TRUE(turnedRound) << "unlike the tang before: " << asBefore << " as it was, " << mirrored
                              << " mirrored; moved from x " << placed.bounds.x << " to "
                              << turned.bounds.x;
@@ -406,8 +426,8 @@ TEST_F(PictureSession, MakesAPictureSavesItThreeTimesAndVisitsEveryScreen) {
     EXPECT_EQ(saved.height, 768);
     keep(saved, "saved");
     const auto match = e2e::compare(saved, picture, pictureArea);
-    EXPECT_LT(match.meanPerChannel, 1.5);
-    EXPECT_LE(match.percentile999, 24);
+    EXPECT_LT(match.meanPerChannel, 1.0);
+    EXPECT_LE(match.percentile999, 16);
     std::cout << "saved picture against the window: mean " << match.meanPerChannel
               << " per channel, 99.9th percentile " << match.percentile999 << ", largest "
               << match.largest << " over " << match.pixels << " pixels\n";
@@ -426,7 +446,7 @@ TEST_F(PictureSession, MakesAPictureSavesItThreeTimesAndVisitsEveryScreen) {
     EXPECT_EQ(readFile(first), firstBytes) << "the first picture was replaced";
     for (const fs::path& file : all) {
         const Image again = e2e::readImage(file.string());
-        EXPECT_LT(e2e::compare(again, picture, pictureArea).meanPerChannel, 1.5) << file;
+        EXPECT_LT(e2e::compare(again, picture, pictureArea).meanPerChannel, 1.0) << file;
     }
 
     // --- Clear: the menu closes on the background alone.
@@ -471,13 +491,10 @@ TEST_F(PictureSession, MakesAPictureSavesItThreeTimesAndVisitsEveryScreen) {
         "/pictaro/icons/kelpwick_live.png",   "/pictaro/icons/shellmara_live.png",
         "/pictaro/icons/drifton_live.png",    "/pictaro/icons/pebblurn_live.png",
         "/pictaro/icons/glimmerfin_live.png", "/pictaro/icons/nautivo_soon.png"};
-    const bool promo = e2e::waitFor(
-        [&] {
-            window.click(kStickerX, kStickerY);
-            return e2e::waitFor([&] { return wholeWindowFrames(trace).size() > homeScreens; },
-                                3000);
-        },
-        kLong, 0);
+    // One press: a second one would land on the screen's grid.
+    window.click(kStickerX, kStickerY);
+    const bool promo =
+        e2e::waitFor([&] { return wholeWindowFrames(trace).size() > homeScreens; }, kLong);
     ASSERT_TRUE(promo) << "the sticker did not open the cross-promotion screen";
     ASSERT_TRUE(e2e::waitFor(
         [&] {
