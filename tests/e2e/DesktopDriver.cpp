@@ -160,23 +160,34 @@ bool sameIn(const Image& a, const Image& b, const Box& box) {
 
 Program::Program(const std::string& path, const std::map<std::string, std::string>& environment,
                  const std::string& outputFile, const std::string& errorFile) {
+    // Everything the child needs is made before the fork: the test's server threads may hold
+    // the allocator's lock at that moment, so the child only opens, duplicates and executes.
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable = *entry;
+        if (!environment.count(variable.substr(0, variable.find('='))))
+            variables.push_back(variable);
+    }
+    for (const auto& [name, value] : environment) {
+        if (!value.empty()) variables.push_back(name + "=" + value);
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    std::string program = path;
+    std::string name = "wavelorn";
+    char* const argv[] = {name.data(), nullptr};
+
     pid_ = fork();
     if (pid_ != 0) return;
     // The child: never outlive the test.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    for (const auto& [name, value] : environment) {
-        if (value.empty()) {
-            unsetenv(name.c_str());
-        } else {
-            setenv(name.c_str(), value.c_str(), 1);
-        }
-    }
     const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out >= 0) dup2(out, 1);
     if (err >= 0) dup2(err, 2);
     if (chdir("/") != 0) _exit(126);
-    execl(path.c_str(), "wavelorn", static_cast<char*>(nullptr));
+    execve(program.c_str(), argv, envp.data());
     _exit(127);
 }
 

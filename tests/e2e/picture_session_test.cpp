@@ -17,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <set>
@@ -147,6 +148,17 @@ double unlikeness(const Cutout& a, const Cutout& b, bool mirrored) {
     return least;
 }
 
+// The share of the window in the splash's backdrop colour.
+double splashShare(const Image& image) {
+    long green = 0;
+    for (size_t i = 0; i + 2 < image.rgb.size(); i += 3) {
+        const uint8_t* p = &image.rgb[i];
+        if (std::abs(p[0] - 0x7D) < 8 && std::abs(p[1] - 0xB6) < 8 && std::abs(p[2] - 0x1B) < 8)
+            ++green;
+    }
+    return image.empty() ? 1 : double(green) / double(image.width * image.height);
+}
+
 // The kit-clock times of the frames that repainted the whole window (a new screen), from the
 // frame trace.
 std::vector<double> wholeWindowFrames(const std::string& traceFile) {
@@ -241,7 +253,6 @@ class PictureSession : public ::testing::Test {
     }
 
     void TearDown() override {
-        app.reset();  // killed, if the test did not close it
         if (!HasFailure()) {
             fs::remove_all(artefacts);
         } else if (!artefacts.empty()) {
@@ -267,7 +278,6 @@ class PictureSession : public ::testing::Test {
 
     fs::path artefacts, work, pictures, links;
     std::string trace;
-    std::unique_ptr<e2e::Program> app;
     int steps = 0;
     std::chrono::steady_clock::time_point begun = std::chrono::steady_clock::now();
 };
@@ -276,33 +286,52 @@ TEST_F(PictureSession, MakesAPictureSavesItThreeTimesAndVisitsEveryScreen) {
     nettest::LocalHttpServer server;
     serveSamples(server, WAVELORN_PROMO_SAMPLES_DIR);
 
-    app = std::make_unique<e2e::Program>(program(),
-                                         std::map<std::string, std::string>{
-                                             {"KIT_WINDOWED", "1"},
-                                             {"KIT_FRAME_TRACE", "1"},
-                                             {"KIT_TOUCH", "0"},
-                                             {"SDL_AUDIODRIVER", "dummy"},
-                                             {"SDL_VIDEODRIVER", ""},
-                                             {"HOME", (work / "home").string()},
-                                             {"XDG_CONFIG_HOME", (work / "config").string()},
-                                             {"WAVELORN_DATA_SERVER", server.url("")},
-                                             {"KIT_LINK_RECORD", links.string()},
-                                         },
-                                         (artefacts / "stdout.txt").string(), trace);
+    // Killed on every way out of the test (before the server goes), if it was not closed.
+    const auto app =
+        std::make_unique<e2e::Program>(program(),
+                                       std::map<std::string, std::string>{
+                                           {"KIT_WINDOWED", "1"},
+                                           {"KIT_FRAME_TRACE", "1"},
+                                           {"KIT_TOUCH", "0"},
+                                           {"SDL_AUDIODRIVER", "dummy"},
+                                           {"SDL_VIDEODRIVER", ""},
+                                           {"HOME", (work / "home").string()},
+                                           {"XDG_CONFIG_HOME", (work / "config").string()},
+                                           {"WAVELORN_DATA_SERVER", server.url("")},
+                                           {"KIT_LINK_RECORD", links.string()},
+                                       },
+                                       (artefacts / "stdout.txt").string(), trace);
     ASSERT_TRUE(app->started());
 
     // --- The splash, then the home screen; the play button brings the picture.
     const e2e::Window window(e2e::Window::find("Pictaro Wavelorn", kLong));
     ASSERT_FALSE(window.id().empty()) << "the window never came";
-    ASSERT_TRUE(e2e::waitFor([&] { return wholeWindowFrames(trace).size() >= 2; }, kLong))
+    // The window as it was when the test failed, while the program still runs.
+    struct OnFailure {
+        std::function<void()> run;
+        ~OnFailure() {
+            if (::testing::Test::HasFailure()) run();
+        }
+    } shotAtFailure{[&] { keep(window.shot(), "at-failure"); }};
+    // The home screen: no more of the splash's green. (When start-up takes longer than the
+    // splash's three seconds, the first frame is already the home screen.)
+    Image home;
+    ASSERT_TRUE(e2e::waitFor(
+        [&] {
+            if (wholeWindowFrames(trace).empty()) return false;
+            home = window.shot();
+            return !home.empty() && splashShare(home) < 0.05;
+        },
+        kLong))
         << "the splash never ended";
-    keepShot(window, "home");
+    keep(home, "home");
     // The play button comes in with the home screen's entrance: pressed until the picture
     // comes (a new screen repaints the whole window).
+    const size_t homeFrames = wholeWindowFrames(trace).size();
     const bool inScene = e2e::waitFor(
         [&] {
             window.click(kPlayX, kPlayY);
-            return e2e::waitFor([&] { return wholeWindowFrames(trace).size() >= 3; }, 5000);
+            return e2e::waitFor([&] { return wholeWindowFrames(trace).size() > homeFrames; }, 5000);
         },
         kLong, 0);
     ASSERT_TRUE(inScene) << "the play button never brought the picture";
@@ -312,40 +341,28 @@ TEST_F(PictureSession, MakesAPictureSavesItThreeTimesAndVisitsEveryScreen) {
     keep(scene, "scene");
 
     // --- The blue tang, dragged leftwards from the strip, then back the other way: it turns
-    // round (its picture mirrored).
+    // round. Each time it is compared at rest, once its put-down animation has played.
     const int tangY = 380;
     window.drag(kTangTileX, kTileY, 300, tangY);
-    Image shot;
-    Cutout placed;
-    ASSERT_TRUE(e2e::waitFor(
-        [&] {
-            shot = window.shot();
-            placed = cutOut(shot, scene, Box{300 - 250, tangY - 150, 500, 300});
-            return placed.count > 2000;
-        },
-        kMedium))
-        << "the tang is not on the picture";
+    window.parkPointer();
+    Image shot = window.settled(Box{300 - 250, tangY - 150, 500, 300}, kLong);
+    ASSERT_FALSE(shot.empty()) << "the tang never came to rest";
     keep(shot, "tang-placed");
+    const Cutout placed = cutOut(shot, scene, Box{300 - 250, tangY - 150, 500, 300});
+    ASSERT_GT(placed.count, 2000) << "the tang is not on the picture";
 
     window.drag(300, tangY, 600, tangY);
-    Cutout turned;
-    double asBefore = 0, mirrored = 0;
-    const bool turnedRound = e2e::waitFor(
-        [&] {
-            shot = window.shot();
-            turned = cutOut(shot, scene, Box{600 - 250, tangY - 150, 500, 300});
-            asBefore = unlikeness(placed, turned, false);
-            mirrored = unlikeness(placed, turned, true);
-            return turned.count > 2000 && turned.bounds.x > placed.bounds.x + 200 &&
-                   mirrored < 0.5 * asBefore;
-        },
-        kMedium);
+    window.parkPointer();
+    shot = window.settled(Box{600 - 250, tangY - 150, 500, 300}, kLong);
+    ASSERT_FALSE(shot.empty()) << "the tang never came to rest";
     keep(shot, "tang-turned");
+    const Cutout turned = cutOut(shot, scene, Box{600 - 250, tangY - 150, 500, 300});
+    const double asBefore = unlikeness(placed, turned, false);
+    const double mirrored = unlikeness(placed, turned, true);
     std::cout << "the turned tang against the placed one: " << asBefore << " as it was, "
               << mirrored << " mirrored\n";
-    EXPECT_TRUE(turnedRound) << "unlike the tang before: " << asBefore << " as it was, " << mirrored
-                             << " mirrored; moved from x " << placed.bounds.x << " to "
-                             << turned.bounds.x;
+    EXPECT_GT(turned.bounds.x, placed.bounds.x + 200) << "the tang did not follow the pointer";
+    EXPECT_LT(mirrored, 0.5 * asBefore) << "the tang did not turn round";
 
     // Let go over the strip, it leaves the picture; the strip is as it was.
     window.drag(600, tangY, 600, kTileY);
