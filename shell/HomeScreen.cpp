@@ -1,5 +1,7 @@
 #include "shell/HomeScreen.h"
 
+#include <algorithm>
+
 #include "foundation/AppEventTypes.h"
 #include "foundation/Assets.h"
 #include "foundation/Corvane_Event.h"
@@ -33,6 +35,8 @@ constexpr const char* kPlaySound = "assets/sounds/pop.wav";
 constexpr double kDropSeconds = 1.3;
 // Elements start this far above the top edge.
 constexpr double kAboveTop = 20;
+// The built-in sticker's size, the box of a downloaded one when the built-in picture is missing.
+constexpr double kStickerBox = 152;
 
 // A sprite holding one smoothed bitmap of a private (uncached) copy of the image.
 std::shared_ptr<kit::Sprite> imageSprite(const char* id, std::shared_ptr<kit::Bitmap>& bitmap) {
@@ -240,8 +244,20 @@ void HomeScreen::completeListener(kit::Event& event) {
     auto* info = event.targetAs<kit::LoaderInfo>();
     const auto picture = info && info->content() ? info->content()->bitmapData() : nullptr;
     if (crossPromoBmp && picture) {
+        // The downloaded sticker takes the built-in one's place: one larger than that box is
+        // shrunk into it (keeping its proportions), so that no picture can cover the screen.
+        double boxWidth = kStickerBox;
+        double boxHeight = kStickerBox;
+        if (const auto& builtIn = crossPromoBmp->bitmapData(); builtIn && builtIn->hasPixels()) {
+            boxWidth = builtIn->width();
+            boxHeight = builtIn->height();
+        }
+        const double scale =
+            std::min({1.0, boxWidth / picture->width(), boxHeight / picture->height()});
         if (crossPromoBmp->bitmapData()) crossPromoBmp->bitmapData()->dispose();
         crossPromoBmp->setBitmapData(picture);
+        crossPromoBmp->setScaleX(scale);
+        crossPromoBmp->setScaleY(scale);
         addCrossPromoButt(animateFirst);
     } else {
         addCrossPromoButt(animate);
@@ -282,6 +298,9 @@ void HomeScreen::removeHome() {
     }
     stopHearingDocument();
     stopHearingImage();
+    // The downloads of a screen that has gone are dropped, not left to finish (or fail) unheard.
+    if (loader) loader->close();
+    if (imageLoader) imageLoader->close();
     if (mainMenu) removeChild(mainMenu);
 }
 

@@ -1,5 +1,7 @@
 #include "shell/PromoScreen.h"
 
+#include <string>
+
 #include "foundation/AppEventTypes.h"
 #include "foundation/Assets.h"
 #include "foundation/Corvane_Event.h"
@@ -178,6 +180,11 @@ void PromoScreen::appDataLoaded(kit::Event& event) {
         kit::trace(std::string("The app list cannot be read: ") + error.what());
         showNoConnection();
         return;
+    }
+    if (apps.size() > size_t(MAX_APPS)) {
+        kit::trace("The app list names " + std::to_string(apps.size()) + " apps; only the first " +
+                   std::to_string(MAX_APPS) + " are read");
+        apps.erase(apps.begin() + MAX_APPS, apps.end());
     }
     appsArray.clear();
     for (const auto& app : apps) {
@@ -416,15 +423,19 @@ void PromoScreen::onRemoved(kit::Event&) {
         loadingBmp = nullptr;
         removeChild(loading);
     }
+    // Downloads still under way are dropped, not left to finish (or fail) unheard: a late one
+    // neither counts toward nor draws the grid of a later show.
     stopHearingList();
+    if (loader) loader->close();
     if (footerImageLoader) {
         footerImageLoader->contentLoaderInfo()->removeEventListener(
             kit::Event::COMPLETE, this, &PromoScreen::footerImageCompleteListener);
+        footerImageLoader->close();
     }
-    // Icons still on their way are abandoned: a late one neither counts toward nor draws the
-    // grid of a later show.
     for (const PromoAppEntry& entry : appsArray) {
-        if (entry.loader) stopHearingIcon(*entry.loader->contentLoaderInfo());
+        if (!entry.loader) continue;
+        stopHearingIcon(*entry.loader->contentLoaderInfo());
+        entry.loader->close();
     }
     appsArray.clear();
 }

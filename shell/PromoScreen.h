@@ -23,6 +23,12 @@ namespace wavelorn {
 // replaces the built-in one when it arrives. Leaving is asked for with "exitPromoScreen".
 class PromoScreen : public kit::Sprite {
   public:
+    // The most entries of a list that are read; the rest are left out. At three 200-pixel
+    // icons a row a screen shows some eight apps, so thirty fill about four screens: several
+    // times the maker's list, and few enough that a hostile list cannot start thousands of
+    // downloads (each icon is held to the kit's download caps).
+    static constexpr int MAX_APPS = 30;
+
     PromoScreen();
 
     virtual double abs(double value);

@@ -42,6 +42,12 @@ void Loader::load(const URLRequest& request) {
     net::cancelTransfer(previous);
 }
 
+void Loader::close() {
+    // Moved out first: cancelling releases the transfer's hold on this loader.
+    auto transfer = std::move(transfer_);
+    net::cancelTransfer(transfer);
+}
+
 void Loader::finished(net::TransferResult& result, const std::string& url,
                       image::Decoded& decoded) {
     transfer_ = nullptr;

@@ -31,6 +31,10 @@ class Loader : public DisplayObjectContainer {
     // The picture shown stays until a new one has arrived.
     void load(const URLRequest& request);
 
+    // Drops the download under way, if any: its outcome is never reported, the picture shown
+    // stays, and the kit lets go of the loader.
+    void close();
+
     const std::shared_ptr<Bitmap>& content() const { return info_->content(); }
     const std::shared_ptr<LoaderInfo>& contentLoaderInfo() const { return info_; }
     bool loading() const { return transfer_ != nullptr; }

@@ -19,6 +19,12 @@ void URLLoader::load(const URLRequest& request) {
     net::cancelTransfer(previous);
 }
 
+void URLLoader::close() {
+    // Moved out first: cancelling releases the transfer's hold on this loader.
+    auto transfer = std::move(transfer_);
+    net::cancelTransfer(transfer);
+}
+
 void URLLoader::finished(net::TransferResult& result) {
     transfer_ = nullptr;
     if (!result.ok) {

@@ -24,6 +24,10 @@ class URLLoader : public EventDispatcher {
     // A load while another is under way replaces it; the earlier outcome is never reported.
     void load(const URLRequest& request);
 
+    // Drops the download under way, if any: its outcome is never reported, and the kit lets
+    // go of the loader. For an owner that has lost interest (a screen that has gone).
+    void close();
+
     // The body of the last completed download, as UTF-8 text.
     const std::string& data() const { return data_; }
     bool loading() const { return transfer_ != nullptr; }

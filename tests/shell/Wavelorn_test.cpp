@@ -255,6 +255,76 @@ TEST_F(MainClass, TheSceneIsSizedToTheStageOnEveryEntryBeforeItIsAdded) {
     EXPECT_EQ(heightsSeenOnEntry, (std::vector<double>{768, 600}));
 }
 
+// A request for a screen that is shown already, or from a screen that has gone, leaves one
+// screen up, its music and its listeners as one request would.
+TEST_F(MainClass, RepeatedOrLateSwitchRequestsLeaveOneScreenUp) {
+    using wavelorn::AppEventType::EXIT_APP;
+    using wavelorn::AppEventType::EXIT_PROMO_SCREEN;
+    using wavelorn::AppEventType::SHOW_MORE_APPS;
+    using wavelorn::AppEventType::START_GAME;
+    enum Shown { HOME, SCENE, PROMO };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<Shown, const char*>> requests;  // dispatched on that screen
+        Shown expected;
+        bool homeMusicRestarted;  // since the start of the case, when it ends on home or promo
+    };
+    const std::vector<Case> cases = {
+        {"play twice", {{HOME, START_GAME}, {HOME, START_GAME}}, SCENE, true},
+        {"home from the scene twice",
+         {{HOME, START_GAME}, {SCENE, EXIT_APP}, {SCENE, EXIT_APP}},
+         HOME,
+         true},
+        {"more apps twice", {{HOME, SHOW_MORE_APPS}, {HOME, SHOW_MORE_APPS}}, PROMO, false},
+        {"back from the apps twice",
+         {{HOME, SHOW_MORE_APPS}, {PROMO, EXIT_PROMO_SCREEN}, {PROMO, EXIT_PROMO_SCREEN}},
+         HOME,
+         false},
+    };
+    start();
+    passSplash();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(app->homeScreen->stage(), kit::Lib::stage());
+        const auto homeMusic = app->introSoundChannel;
+        std::shared_ptr<kit::SoundChannel> firstSceneMusic;
+        for (const auto& [on, type] : c.requests) {
+            kit::EventDispatcher* screen =
+                on == HOME    ? app->homeScreen.get()
+                : on == SCENE ? static_cast<kit::EventDispatcher*>(app->scene.get())
+                              : app->promoScreen.get();
+            dispatchOn(*screen, type);
+            if (!firstSceneMusic) firstSceneMusic = app->scene->inGameSoundChannel;
+            step();
+        }
+        const bool scene = c.expected == SCENE;
+        const bool promo = c.expected == PROMO;
+        EXPECT_EQ(app->homeScreen->stage() != nullptr, c.expected == HOME);
+        EXPECT_EQ(app->scene->stage() != nullptr, scene);
+        EXPECT_EQ(app->promoScreen->stage() != nullptr, promo);
+        EXPECT_EQ(kit::Lib::current()->numChildren(), 1 + int(scene) + int(promo));
+        EXPECT_EQ(app->numChildren(), c.expected == HOME ? 1 : 0);
+        ASSERT_NE(app->introSoundChannel, nullptr);
+        EXPECT_EQ(app->introSoundChannel->isPlaying(), !scene);
+        if (!scene) {
+            EXPECT_EQ(app->introSoundChannel != homeMusic, c.homeMusicRestarted);
+        }
+        const auto& sceneMusic = app->scene->inGameSoundChannel;
+        EXPECT_EQ(sceneMusic && sceneMusic->isPlaying(), scene);
+        if (firstSceneMusic && firstSceneMusic != sceneMusic) {
+            EXPECT_FALSE(firstSceneMusic->isPlaying()) << "one scene music at a time";
+        }
+        if (c.expected == HOME) {
+            EXPECT_TRUE(stageListenerTypes().empty());
+        }
+
+        // Back home for the next case.
+        if (scene) dispatchOn(*app->scene, EXIT_APP);
+        if (promo) dispatchOn(*app->promoScreen, EXIT_PROMO_SCREEN);
+        step();
+    }
+}
+
 // The assets the splash is read from, when they cannot be used: the backdrop stays alone for
 // the splash's three seconds, one line says why, and the home screen follows.
 TEST_F(MainClass, AnUnreadableSplashLeavesTheBackdropAndTheAppGoesOn) {

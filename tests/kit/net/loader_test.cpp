@@ -153,6 +153,33 @@ TEST_F(LoaderTest, DroppedLoaderCompletesToNobody) {
     EXPECT_TRUE(weakInfo.expired());
 }
 
+// Closing drops the download under way: nothing is reported or traced, the picture shown
+// stays, and the kit holds the loader no longer.
+TEST_F(LoaderTest, CloseDropsTheDownloadAndKeepsThePictureShown) {
+    server.route("/a", Reply{.body = nettest::pngBytes(10, 10)});
+    server.route("/slow", Reply{.body = nettest::pngBytes(20, 5), .stallMs = 20'000});
+    auto loader = kit::make<kit::Loader>();
+    Heard heard;
+    heard.listen(*loader->contentLoaderInfo());
+    loader->load(kit::URLRequest(server.url("/a")));
+    ASSERT_TRUE(framesUntil([&] { return heard.any(); }));
+    const auto shown = loader->content();
+    ASSERT_NE(shown, nullptr);
+    loader->load(kit::URLRequest(server.url("/slow")));
+    frame();
+    std::weak_ptr<kit::Loader> weak = loader;
+    loader->close();
+    EXPECT_FALSE(loader->loading());
+    EXPECT_EQ(kit::net::transfersPending(), 0u);
+    EXPECT_EQ(loader->content(), shown);
+    loader.reset();
+    EXPECT_TRUE(weak.expired());
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(heard.completes, 1);
+    EXPECT_EQ(heard.errors, 0);
+    EXPECT_TRUE(traces.empty());
+}
+
 TEST_F(LoaderTest, NewPictureReplacesTheShownOne) {
     server.route("/a", Reply{.body = nettest::pngBytes(10, 10)});
     server.route("/b", Reply{.body = nettest::pngBytes(20, 5)});

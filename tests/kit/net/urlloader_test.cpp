@@ -331,3 +331,32 @@ TEST_F(URLLoaderTest, ListenerMayLoadAgainFromInsideTheOutcome) {
 }
 
 }  // namespace
+
+// An owner that has lost interest drops the download: nothing is reported or traced, and the
+// kit holds the loader no longer; the loader can load again afterwards.
+TEST_F(URLLoaderTest, CloseDropsTheDownloadUnderWay) {
+    server.route("/slow", Reply{.body = "late", .stallMs = 20'000});
+    server.route("/doc", Reply{.body = "ok"});
+    auto loader = kit::make<kit::URLLoader>();
+    Heard heard;
+    heard.listen(*loader);
+    loader->load(kit::URLRequest(server.url("/slow")));
+    frame();
+    std::weak_ptr<kit::URLLoader> weak = loader;
+    loader->close();
+    EXPECT_FALSE(loader->loading());
+    EXPECT_EQ(kit::net::transfersPending(), 0u);
+    loader->close();  // harmless with nothing under way
+    loader->load(kit::URLRequest(server.url("/doc")));
+    ASSERT_TRUE(framesUntil([&] { return heard.any(); }));
+    EXPECT_EQ(heard.completes, 1);
+    EXPECT_EQ(heard.data, "ok");
+    loader->load(kit::URLRequest(server.url("/slow")));
+    frame();
+    loader->close();
+    loader.reset();
+    EXPECT_TRUE(weak.expired());
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(heard.completes + heard.errors, 1);
+    EXPECT_TRUE(traces.empty());
+}
