@@ -221,12 +221,12 @@ int Program::waitForExit(int timeoutMs, std::string& how) {
 
 // ---------------------------------------------------------------------------------------------
 
-std::string Window::find(const std::string& title, int timeoutMs) {
+std::string Window::find(const std::string& title, pid_t pid, int timeoutMs) {
     std::string id;
     waitFor(
         [&] {
-            id = readCommand("xdotool search --name " + quoted("^" + title + "$") +
-                             " 2>/dev/null | head -1");
+            id = readCommand("xdotool search --pid " + std::to_string(pid) + " --name " +
+                             quoted("^" + title + "$") + " 2>/dev/null | head -1");
             id.erase(id.find_last_not_of(" \n") + 1);
             return !id.empty();
         },

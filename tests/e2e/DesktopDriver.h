@@ -60,6 +60,7 @@ class Program {
     Program& operator=(const Program&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     // Waits for the process to end; its exit status, or -1 when it did not end in time or was
     // ended by a signal (`how` says which).
     int waitForExit(int timeoutMs, std::string& how);
@@ -71,8 +72,8 @@ class Program {
 // One top-level window of the X server named by DISPLAY, found by its exact title.
 class Window {
   public:
-    // Waits for the window; an empty id when it never came.
-    static std::string find(const std::string& title, int timeoutMs);
+    // Waits for the window of the process; an empty id when it never came.
+    static std::string find(const std::string& title, pid_t pid, int timeoutMs);
 
     explicit Window(std::string id) : id_(std::move(id)) {}
     const std::string& id() const { return id_; }

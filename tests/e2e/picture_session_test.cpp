@@ -304,7 +304,7 @@ TEST_F(PictureSession, MakesAPictureSavesItThreeTimesAndVisitsEveryScreen) {
     ASSERT_TRUE(app->started());
 
     // --- The splash, then the home screen; the play button brings the picture.
-    const e2e::Window window(e2e::Window::find("Pictaro Wavelorn", kLong));
+    const e2e::Window window(e2e::Window::find("Pictaro Wavelorn", app->pid(), kLong));
     ASSERT_FALSE(window.id().empty()) << "the window never came";
     // The window as it was when the test failed, while the program still runs.
     struct OnFailure {
