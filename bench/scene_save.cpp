@@ -1,8 +1,10 @@
 // Saving the scene editor's picture: the whole save as the menu's save button runs it (the
 // picture composed from its layers, encoded at quality 100 with full-resolution colour and
-// written to a new file), beside the encoding alone of the same picture, and the composing and
-// the file write alone for the breakdown. The last lines print what the save adds to the
-// encoding.
+// written to a new file), beside the encoding alone of the same picture, and for the breakdown
+// the composing alone, the encoding and writing of a composed picture, and the file write alone.
+// The last lines print what the save adds to the encoding. On a shared machine, run it with
+// --benchmark_enable_random_interleaving=true, so that a change in the machine's load falls on all
+// of them alike, and run it more than once.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -26,6 +28,7 @@
 #include "kit/stage/InputRouter.h"
 #include "kit/stage/Lib.h"
 #include "kit/stage/Multitouch.h"
+#include "scene/PictureFile.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -128,6 +131,28 @@ BENCHMARK(EncodeOnly)
     ->Repetitions(5)
     ->ComputeStatistics("min", fastest);
 
+// The save of an already composed picture: encoding it and writing its file, as the save does
+// once the picture is composed, for the breakdown.
+void EncodeAndWrite(benchmark::State& state) {
+    SavingScene saving;
+    const auto picture = saving.scene->composePicture();
+    for (auto _ : state) {
+        const auto written = wavelorn::writePictureFile("/media/internal/written.jpg", *picture);
+        state.PauseTiming();
+        if (!written) {
+            state.SkipWithError(written.error().c_str());
+            break;
+        }
+        std::filesystem::remove(written.value());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(EncodeAndWrite)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ComputeStatistics("min", fastest);
+
 // The file write alone (temporary file, flush to the disk, rename), for the breakdown.
 void WriteOnly(benchmark::State& state) {
     SavingScene saving;
@@ -152,15 +177,18 @@ BENCHMARK(WriteOnly)
     ->Repetitions(5)
     ->ComputeStatistics("min", fastest);
 
-// Keeps the median and the fastest repetition of each benchmark.
+// Keeps the median and the fastest repetition of each benchmark, in real time and in the
+// benchmark thread's CPU time. On a busy machine the CPU time is the steadier figure; the
+// encoder's other threads do not count in it, only the thread that the save runs on.
 class Reporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
             if (run.error_occurred || run.run_type != Run::RT_Aggregate) continue;
-            medians()[run.run_name.function_name + "/" + run.aggregate_name] =
-                run.GetAdjustedRealTime();
+            const std::string key = run.run_name.function_name + "/" + run.aggregate_name;
+            medians()[key + "/real"] = run.GetAdjustedRealTime();
+            medians()[key + "/cpu"] = run.GetAdjustedCPUTime();
         }
     }
 };
@@ -172,15 +200,17 @@ int main(int argc, char** argv) {
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    for (const char* statistic : {"median", "min"}) {
-        const std::string s = statistic;
-        const auto& m = medians();
-        if (!m.count("WholeSave/" + s) || !m.count("EncodeOnly/" + s)) continue;
-        const double whole = m.at("WholeSave/" + s), encode = m.at("EncodeOnly/" + s);
-        std::printf(
-            "whole save / encoding alone (%s): %.1f ms / %.1f ms: the save adds %.0f%% "
-            "(target 50%% or less)\n",
-            statistic, whole, encode, (whole / encode - 1) * 100);
+    for (const char* clock : {"real", "cpu"}) {
+        for (const char* statistic : {"median", "min"}) {
+            const std::string s = std::string(statistic) + "/" + clock;
+            const auto& m = medians();
+            if (!m.count("WholeSave/" + s) || !m.count("EncodeOnly/" + s)) continue;
+            const double whole = m.at("WholeSave/" + s), encode = m.at("EncodeOnly/" + s);
+            std::printf(
+                "whole save / encoding alone (%s, %s time): %.2f ms / %.2f ms: the save adds "
+                "%.0f%% (target 50%% or less)\n",
+                statistic, clock, whole, encode, (whole / encode - 1) * 100);
+        }
     }
     return 0;
 }

@@ -1,7 +1,6 @@
 #include "scene/PictureFile.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "kit/base/Numbers.h"
 #include "kit/io/JpegWriter.h"
@@ -25,10 +24,11 @@ PictureSize pictureSize(int stageWidth, int stageHeight) {
 
 kit::io::Result<std::string> writePictureFile(const std::string& devicePath,
                                               const kit::BitmapData& picture) {
-    const int width = picture.width();
-    const int height = picture.height();
-    const std::vector<uint8_t> pixels = picture.getPixels(kit::Rectangle(0, 0, width, height));
-    return kit::io::savePicture(devicePath, kit::io::JpegFrame{width, height, kQuality, pixels});
+    // Read where they are stored: no copy of the picture is made.
+    const auto stored = picture.storedPixels();
+    return kit::io::savePicture(
+        devicePath, kit::io::JpegFrame{stored.width, stored.height, kQuality, stored.bytes,
+                                       kit::io::PixelLayout::PremultipliedWords, stored.rowBytes});
 }
 
 }  // namespace wavelorn

@@ -16,6 +16,7 @@
 #include "kit/xml/XmlError.h"
 #include "shell/PromoButt.h"
 #include "shell/ShellSettings.h"
+#include "shell/ShrinkToFit.h"
 #include "shell/WebAddress.h"
 
 namespace wavelorn {
@@ -35,6 +36,10 @@ constexpr double kGridLeft = 60;
 constexpr double kGridTop = 60;
 constexpr double kGridGap = 20;
 constexpr int kIconsPerRow = 3;
+// The grid is laid out for 200-pixel icons: three a row end 700 pixels in on the 1024-pixel
+// stage, and rows fall 220 apart. A larger icon is shrunk into this box as it arrives, so no
+// icon pushes its row off the screen and thirty icons hold some 5 MB of pixels.
+constexpr int kIconBox = 200;
 // The grid's lower edge stops this far above the footer.
 constexpr double kFooterClearance = 60;
 // A gesture that moves further than this (vertically) is a drag, not a tap.
@@ -235,6 +240,12 @@ void PromoScreen::showNoConnection() {
 
 void PromoScreen::completeListener(kit::Event& event) {
     if (auto* info = event.currentTarget()) stopHearingIcon(*info);
+    // Shrunk at once rather than when the grid is drawn: the large pixels are let go of before
+    // the next icon arrives, so the icons waiting for the grid stay small.
+    if (auto* info = event.targetAs<kit::LoaderInfo>(); info && info->content()) {
+        const auto& icon = info->content();
+        icon->setBitmapData(shrinkToFit(icon->bitmapData(), kIconBox, kIconBox));
+    }
     numAppsLoaded = numAppsLoaded + 1;
     draw();
 }

@@ -18,7 +18,8 @@ namespace wavelorn {
 
 // The maker's other apps as a scrolling grid of icons whose taps open their store pages. The
 // list is downloaded on every show, one icon per app, and the grid is laid out once every
-// icon is settled; a loading picture shows until then, a no-connection picture when the list
+// icon is settled (one larger than the grid's 200-pixel cell shrunk into it, keeping its
+// proportions); a loading picture shows until then, a no-connection picture when the list
 // cannot be had. A footer with the back button runs along the bottom; a downloaded footer
 // replaces the built-in one when it arrives. Leaving is asked for with "exitPromoScreen".
 class PromoScreen : public kit::Sprite {
@@ -26,7 +27,8 @@ class PromoScreen : public kit::Sprite {
     // The most entries of a list that are read; the rest are left out. At three 200-pixel
     // icons a row a screen shows some eight apps, so thirty fill about four screens: several
     // times the maker's list, and few enough that a hostile list cannot start thousands of
-    // downloads (each icon is held to the kit's download caps).
+    // downloads (each icon is held to the kit's download caps, and one larger than 200 pixels
+    // is shrunk to that size as it arrives).
     static constexpr int MAX_APPS = 30;
 
     PromoScreen();

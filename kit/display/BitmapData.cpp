@@ -155,7 +155,7 @@ int channelShift(int channel) {
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
     : transparent_(transparent), version_(nextVersion()) {
     if (width < 1 || height < 1) return;
-    cairo_surface_t* s = createImageSurface(width, height);
+    cairo_surface_t* s = createUnclearedImageSurface(width, height);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         // Too large for the back end: behave as no pixels rather than fail.
         cairo_surface_destroy(s);
@@ -359,6 +359,17 @@ std::vector<uint8_t> BitmapData::getPixels(const Rectangle& rect) const {
         }
     }
     return out;
+}
+
+BitmapData::StoredPixels BitmapData::storedPixels() const {
+    if (!surface_) return {};
+    cairo_surface_flush(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    const int h = height();
+    return {{cairo_image_surface_get_data(surface_), static_cast<size_t>(stride) * h},
+            width(),
+            h,
+            stride};
 }
 
 }  // namespace kit

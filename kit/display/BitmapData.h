@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,17 @@ class BitmapData : public Object {
     // The rectangle's pixels row by row as A, R, G, B bytes, unmultiplied; only the part
     // that lies inside the bitmap.
     std::vector<uint8_t> getPixels(const Rectangle& rect) const;
+    // The pixels as they are stored, for writers that read them in place instead of copying
+    // them out: native-endian 32-bit words 0xAARRGGBB with the colour premultiplied by alpha,
+    // rows `rowBytes` apart, `bytes` covering every row. Empty without pixels. Valid until the
+    // pixels are changed or disposed.
+    struct StoredPixels {
+        std::span<const uint8_t> bytes;
+        int width = 0;
+        int height = 0;
+        int rowBytes = 0;
+    };
+    StoredPixels storedPixels() const;
     void lock() {}
     void unlock() {}
 

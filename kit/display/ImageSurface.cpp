@@ -17,9 +17,7 @@ constexpr int kMaxSide = 32767;
 
 const cairo_user_data_key_t kPixelsKey{};
 
-}  // namespace
-
-cairo_surface_t* createImageSurface(int width, int height) {
+cairo_surface_t* newSurface(int width, int height, bool cleared) {
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || stride < 1 ||
         size_t(stride) * size_t(height) < kLargePicture)
@@ -32,7 +30,7 @@ cairo_surface_t* createImageSurface(int width, int height) {
         return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     // Advice only: without huge pages the memory works as any other.
     madvise(pixels, rounded, MADV_HUGEPAGE);
-    std::memset(pixels, 0, bytes);
+    if (cleared) std::memset(pixels, 0, bytes);
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
         static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, width, height, stride);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
@@ -43,6 +41,16 @@ cairo_surface_t* createImageSurface(int width, int height) {
         return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     }
     return surface;
+}
+
+}  // namespace
+
+cairo_surface_t* createImageSurface(int width, int height) {
+    return newSurface(width, height, true);
+}
+
+cairo_surface_t* createUnclearedImageSurface(int width, int height) {
+    return newSurface(width, height, false);
 }
 
 }  // namespace kit

@@ -12,4 +12,8 @@ namespace kit {
 // made the first frame and every decoded screen-sized image tens of milliseconds slower.
 cairo_surface_t* createImageSurface(int width, int height);
 
+// As createImageSurface, for a caller that writes every pixel at once: a large picture's pixels
+// are left as they come rather than cleared first, so they are not written twice.
+cairo_surface_t* createUnclearedImageSurface(int width, int height);
+
 }  // namespace kit

@@ -2,13 +2,16 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "kit/io/NoReplaceRename.h"
 
@@ -75,14 +78,32 @@ int createTempFile(const std::string& target, TempFile& temp) {
     return EEXIST;
 }
 
-int writeAll(int fd, std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+// Writes the pieces in order, as many at once as the system takes.
+int writeAll(int fd, Pieces pieces) {
+    std::vector<std::span<const std::uint8_t>> left(pieces.begin(), pieces.end());
+    std::size_t next = 0;
+    std::vector<iovec> vectors;
+    while (next < left.size()) {
+        if (left[next].empty()) {
+            ++next;
+            continue;
+        }
+        vectors.clear();
+        for (std::size_t i = next; i < left.size() && vectors.size() < IOV_MAX; ++i) {
+            vectors.push_back({const_cast<std::uint8_t*>(left[i].data()), left[i].size()});
+        }
+        ssize_t written = ::writev(fd, vectors.data(), static_cast<int>(vectors.size()));
         if (written < 0) {
             if (errno == EINTR) continue;
             return errno;
         }
-        bytes = bytes.subspan(static_cast<std::size_t>(written));
+        while (written > 0) {
+            const std::size_t taken =
+                std::min(left[next].size(), static_cast<std::size_t>(written));
+            left[next] = left[next].subspan(taken);
+            written -= static_cast<ssize_t>(taken);
+            if (left[next].empty()) ++next;
+        }
     }
     return 0;
 }
@@ -133,28 +154,66 @@ int freeNumberFrom(int from, const std::function<std::string(int)>& nameFor) {
     }
 }
 
-// Writes the temporary file once, then gives it the name of a free number from 1 on (only 1
-// when `maxNumber` is 1); a name taken meanwhile sends the search on from the next number.
-Outcome writeAndCommit(const std::string& path, std::span<const std::uint8_t> bytes,
-                       const std::function<std::string(int)>& nameFor, int maxNumber) {
-    if (fileNameOf(path).empty())
-        return Outcome::failure("cannot write \"" + path + "\": no file name");
+}  // namespace
 
-    TempFile temp;
-    if (const int error = createTempFile(path, temp)) {
-        return Outcome::failure("cannot write \"" + path + "\": " + reason(error));
+NewFileWriter::NewFileWriter(std::string path) : path_(std::move(path)) {
+    if (fileNameOf(path_).empty()) {
+        failure_ = "cannot write \"" + path_ + "\": no file name";
+        return;
     }
-    auto abandon = [&](int error) {
-        if (temp.fd >= 0) ::close(temp.fd);
-        ::unlink(temp.path.c_str());
-        return Outcome::failure("cannot write \"" + path + "\": " + reason(error));
-    };
-    if (const int error = writeAll(temp.fd, bytes)) return abandon(error);
+    TempFile temp;
+    error_ = createTempFile(path_, temp);
+    if (error_) return;
+    tempPath_ = temp.path;
+    fd_ = temp.fd;
+}
+
+NewFileWriter::~NewFileWriter() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+}
+
+void NewFileWriter::write(Pieces pieces) {
+    if (fd_ < 0 || error_) return;
+    error_ = writeAll(fd_, pieces);
+    if (error_) return;
+    std::size_t size = 0;
+    for (const auto& piece : pieces) size += piece.size();
+    // Starts these bytes on their way to the disk, so that less is left for the flush.
+    ::sync_file_range(fd_, written_, static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
+    written_ += static_cast<off_t>(size);
+}
+
+void NewFileWriter::write(std::span<const std::uint8_t> bytes) {
+    const std::span<const std::uint8_t> whole[] = {bytes};
+    write(Pieces(whole));
+}
+
+void NewFileWriter::restart() {
+    if (fd_ < 0 || error_) return;
+    if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) error_ = errno;
+    written_ = 0;
+}
+
+Outcome NewFileWriter::abandon(int error) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+    tempPath_.clear();
+    return Outcome::failure("cannot write \"" + path_ + "\": " + reason(error));
+}
+
+// Flushes the temporary file, then gives it the name of a free number from 1 on (only 1 when
+// `maxNumber` is 1); a name taken meanwhile sends the search on from the next number.
+Outcome NewFileWriter::commit(const std::function<std::string(int)>& nameFor, int maxNumber) {
+    if (!failure_.empty()) return Outcome::failure(failure_);
+    if (tempPath_.empty() && !error_) error_ = EBADF;  // committed or abandoned already
+    if (error_) return abandon(error_);
     // The data must be on the disk before the name is: otherwise a power cut could leave the
     // name pointing at an empty or partial file.
-    if (::fdatasync(temp.fd) != 0 && errno != EINVAL) return abandon(errno);
-    const int closed = ::close(temp.fd);
-    temp.fd = -1;
+    if (::fdatasync(fd_) != 0 && errno != EINVAL) return abandon(errno);
+    const int closed = ::close(fd_);
+    fd_ = -1;
     if (closed != 0 && errno != EINTR) return abandon(errno);
 
     int number = 1;
@@ -162,30 +221,45 @@ Outcome writeAndCommit(const std::string& path, std::span<const std::uint8_t> by
         if (maxNumber > 1) number = freeNumberFrom(number, nameFor);
         if (number == 0) break;
         const std::string target = nameFor(number);
-        const int error = renameWithoutReplacing(temp.path, target);
+        const int error = renameWithoutReplacing(tempPath_, target);
         // The folder is not flushed: after a power cut the new name may be missing, but never
         // points at a partial file.
-        if (error == 0) return Outcome::success(target);
+        if (error == 0) {
+            tempPath_.clear();
+            return Outcome::success(target);
+        }
         if (error != EEXIST) return abandon(error);
         ++number;
     }
-    ::unlink(temp.path.c_str());
-    return Outcome::failure("cannot write \"" + path + "\": " + reason(EEXIST));
+    return abandon(EEXIST);
 }
 
-}  // namespace
+Outcome NewFileWriter::commit() {
+    return commit([&](int) { return path_; }, 1);
+}
+
+Outcome NewFileWriter::commitWithFreeName() {
+    const std::size_t nameMax = nameMaxOf(folderOf(path_));
+    return commit(
+        [&](int number) { return number == 1 ? path_ : numberedName(path_, number, nameMax); },
+        kMaxNumber);
+}
 
 Outcome writeNewFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-    return writeAndCommit(
-        path, bytes, [&](int) { return path; }, 1);
+    NewFileWriter file(path);
+    file.write(bytes);
+    return file.commit();
+}
+
+Outcome writeNewFileWithFreeName(const std::string& path, Pieces pieces) {
+    NewFileWriter file(path);
+    file.write(pieces);
+    return file.commitWithFreeName();
 }
 
 Outcome writeNewFileWithFreeName(const std::string& path, std::span<const std::uint8_t> bytes) {
-    const std::size_t nameMax = nameMaxOf(folderOf(path));
-    return writeAndCommit(
-        path, bytes,
-        [&](int number) { return number == 1 ? path : numberedName(path, number, nameMax); },
-        kMaxNumber);
+    const std::span<const std::uint8_t> whole[] = {bytes};
+    return writeNewFileWithFreeName(path, Pieces(whole));
 }
 
 std::string numberedFileName(const std::string& path, int number) {

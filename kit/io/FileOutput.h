@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -21,6 +22,44 @@ Result<std::string> writeNewFile(const std::string& path, std::span<const std::u
 // room for the number. The value is the path actually written.
 Result<std::string> writeNewFileWithFreeName(const std::string& path,
                                              std::span<const std::uint8_t> bytes);
+
+// As writeNewFileWithFreeName, the file's bytes given as consecutive pieces (an encoder's
+// output, say), written as they lie without joining them first.
+using Pieces = std::span<const std::span<const std::uint8_t>>;
+Result<std::string> writeNewFileWithFreeName(const std::string& path, Pieces pieces);
+
+// A new file written while its bytes come, for a writer that has them in parts over time: they
+// go to a hidden temporary file beside `path` and start on their way to the disk at once, and a
+// commit flushes them and gives them their name, as writeNewFile and writeNewFileWithFreeName
+// do. Dropped without a commit, it leaves nothing behind. A failure along the way is kept and
+// reported by the commit.
+class NewFileWriter {
+  public:
+    explicit NewFileWriter(std::string path);
+    ~NewFileWriter();
+    NewFileWriter(const NewFileWriter&) = delete;
+    NewFileWriter& operator=(const NewFileWriter&) = delete;
+
+    // Adds the bytes at the end.
+    void write(std::span<const std::uint8_t> bytes);
+    void write(Pieces pieces);
+    // Empties the file, to write it again from the start.
+    void restart();
+    // Once: the file under `path` (a taken name is a failure), or under a free name of it.
+    Result<std::string> commit();
+    Result<std::string> commitWithFreeName();
+
+  private:
+    Result<std::string> commit(const std::function<std::string(int)>& nameFor, int maxNumber);
+    Result<std::string> abandon(int error);
+
+    std::string path_;
+    std::string tempPath_;  // while the temporary file is ours
+    int fd_ = -1;
+    int error_ = 0;
+    std::string failure_;
+    long long written_ = 0;
+};
 
 // `path` with "-<number>" added before the extension of its file name: ("a.jpg", 2) ->
 // "a-2.jpg"; a name without extension gets it at the end.

@@ -3,9 +3,15 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <thread>
+#include <vector>
+
+#include "kit/display/PixelMath.h"
 
 namespace kit::io {
 namespace {
@@ -13,7 +19,10 @@ namespace {
 constexpr std::uint8_t kStartOfFrame = 0xC0;  // baseline
 constexpr std::uint8_t kStartOfScan = 0xDA;
 constexpr std::uint8_t kRestartInterval = 0xDD;
-constexpr std::uint8_t kFirstRestart = 0xD0;
+constexpr std::uint8_t kRestartMarkers[8][2] = {{0xFF, 0xD0}, {0xFF, 0xD1}, {0xFF, 0xD2},
+                                                {0xFF, 0xD3}, {0xFF, 0xD4}, {0xFF, 0xD5},
+                                                {0xFF, 0xD6}, {0xFF, 0xD7}};
+constexpr std::uint8_t kEndOfImage[2] = {0xFF, 0xD9};
 constexpr int kBlock = 8;  // 4:4:4 blocks are 8x8 pixels
 constexpr int kMaxRestartInterval = 65535;
 
@@ -67,6 +76,48 @@ bool sameHeader(std::span<const std::uint8_t> a, const Layout& la, std::span<con
     return true;
 }
 
+// The rows of one encoder run as the encoder reads them.
+struct EncoderInput {
+    const std::uint8_t* data = nullptr;
+    int pitch = 0;
+    int format = TJPF_ARGB;
+};
+
+// A bitmap's 0xAARRGGBB words lie in memory as B, G, R, A bytes on a little-endian machine.
+constexpr int kWordFormat = std::endian::native == std::endian::little ? TJPF_BGRX : TJPF_XRGB;
+
+std::uint32_t wordAt(const std::uint8_t* at) {
+    std::uint32_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+bool allOpaque(const std::uint8_t* row, int width) {
+    std::uint32_t all = 0xFFFFFFFFu;
+    for (int x = 0; x < width; ++x) all &= wordAt(row + static_cast<std::size_t>(x) * 4);
+    return (all >> 24) == 0xFF;
+}
+
+// `height` rows from `top`. Premultiplied words of opaque pixels are their own colour, so such
+// rows are read in place; rows with any other pixel are unmultiplied into `converted` first.
+EncoderInput encoderInput(const PixelRows& pixels, int top, int height,
+                          std::vector<std::uint32_t>& converted) {
+    const std::uint8_t* first = pixels.data + static_cast<std::size_t>(top) * pixels.rowBytes;
+    if (pixels.layout == PixelLayout::ArgbBytes) return {first, pixels.rowBytes, TJPF_ARGB};
+    bool opaque = true;
+    for (int y = 0; y < height && opaque; ++y)
+        opaque = allOpaque(first + static_cast<std::size_t>(y) * pixels.rowBytes, pixels.width);
+    if (opaque) return {first, pixels.rowBytes, kWordFormat};
+    converted.resize(static_cast<std::size_t>(pixels.width) * height);
+    std::uint32_t* out = converted.data();
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = first + static_cast<std::size_t>(y) * pixels.rowBytes;
+        for (int x = 0; x < pixels.width; ++x)
+            *out++ = pixel::unpremultiply(wordAt(row + static_cast<std::size_t>(x) * 4));
+    }
+    return {reinterpret_cast<const std::uint8_t*>(converted.data()), pixels.width * 4, kWordFormat};
+}
+
 // One encoder run into a buffer of the largest size the picture can need, so the encoder never
 // grows its output by copying (each copy of a large buffer touches fresh pages).
 struct Encoded {
@@ -75,25 +126,27 @@ struct Encoded {
     std::span<const std::uint8_t> bytes() const { return {buffer.get(), size}; }
 };
 
-std::optional<Encoded> encodeOnce(const std::uint8_t* pixels, int width, int height, int quality,
+std::optional<Encoded> encodeRows(const PixelRows& pixels, int top, int height, int quality,
                                   std::string& error) {
     std::unique_ptr<void, CompressorCloser> compressor(tjInitCompress());
     if (!compressor) {
         error = std::string("encoder unavailable: ") + tjGetErrorStr2(nullptr);
         return std::nullopt;
     }
-    const unsigned long capacity = tjBufSize(width, height, TJSAMP_444);
+    const unsigned long capacity = tjBufSize(pixels.width, height, TJSAMP_444);
     if (capacity == static_cast<unsigned long>(-1)) {
         error = tjGetErrorStr2(nullptr);
         return std::nullopt;
     }
+    std::vector<std::uint32_t> converted;
+    const EncoderInput input = encoderInput(pixels, top, height, converted);
     Encoded encoded{std::unique_ptr<std::uint8_t[]>(new std::uint8_t[capacity]), 0};
     unsigned char* out = encoded.buffer.get();
     unsigned long outSize = capacity;
     // Baseline (not progressive) with the standard Huffman tables, which every band shares, so
     // bands can be joined.
-    if (tjCompress2(compressor.get(), pixels, width, width * 4, height, TJPF_ARGB, &out, &outSize,
-                    TJSAMP_444, quality, TJFLAG_NOREALLOC) != 0) {
+    if (tjCompress2(compressor.get(), input.data, pixels.width, input.pitch, height, input.format,
+                    &out, &outSize, TJSAMP_444, quality, TJFLAG_NOREALLOC) != 0) {
         error = tjGetErrorStr2(compressor.get());
         return std::nullopt;
     }
@@ -101,17 +154,96 @@ std::optional<Encoded> encodeOnce(const std::uint8_t* pixels, int width, int hei
     return encoded;
 }
 
+// The bands' encodings joined into one file as each band is done, top to bottom: the first
+// band's headers, stating the whole picture's height, then the restart interval, the scan header
+// and the bands' data with a restart marker between each two. Every piece goes to the sink as
+// soon as it is added, and the sink is told when the file is complete. Nothing (and the sink
+// told to start again) when a band failed or the headers disagree.
+class BandJoiner {
+  public:
+    BandJoiner(int bands, int height, int interval, JpegSink* sink)
+        : encoded_(static_cast<std::size_t>(bands)),
+          done_(static_cast<std::size_t>(bands)),
+          height_(height),
+          interval_(interval),
+          sink_(sink) {}
+
+    std::optional<Encoded>& band(int band) { return encoded_[static_cast<std::size_t>(band)]; }
+    void markDone(int band) {
+        done_[static_cast<std::size_t>(band)].test_and_set();
+        done_[static_cast<std::size_t>(band)].notify_all();
+    }
+
+    std::optional<JpegPieces> join() {
+        JpegPieces jpeg;
+        for (std::size_t band = 0; band < encoded_.size(); ++band) {
+            done_[band].wait(false);
+            if (!add(jpeg, band)) {
+                if (sink_ && band > 0) sink_->restart();
+                return std::nullopt;
+            }
+        }
+        append(jpeg, kEndOfImage);
+        for (auto& band : encoded_) jpeg.own(std::move(band->buffer));
+        if (sink_) sink_->finish();
+        return jpeg;
+    }
+
+  private:
+    void append(JpegPieces& jpeg, std::span<const std::uint8_t> piece) {
+        jpeg.append(piece);
+        if (sink_) sink_->write(piece);
+    }
+
+    bool add(JpegPieces& jpeg, std::size_t band) {
+        if (!encoded_[band]) return false;
+        const auto bytes = encoded_[band]->bytes();
+        const auto layout = layoutOf(bytes);
+        if (!layout) return false;
+        if (band == 0) {
+            first_ = *layout;
+            std::uint8_t* head = encoded_[0]->buffer.get();
+            head[first_.frameHeader + 5] = static_cast<std::uint8_t>(height_ >> 8);
+            head[first_.frameHeader + 6] = static_cast<std::uint8_t>(height_ & 0xFF);
+            auto restartInterval = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[6]{
+                0xFF, kRestartInterval, 0x00, 0x04, static_cast<std::uint8_t>(interval_ >> 8),
+                static_cast<std::uint8_t>(interval_ & 0xFF)});
+            append(jpeg, bytes.first(first_.scanHeader));
+            append(jpeg, {restartInterval.get(), 6});
+            append(jpeg, bytes.subspan(first_.scanHeader, first_.scanData - first_.scanHeader));
+            jpeg.own(std::move(restartInterval));
+        } else {
+            // Bands are joined under the first band's tables, so all headers must agree (but
+            // for the frame height, which the first band's now states for the whole picture).
+            if (!sameHeader(encoded_[0]->bytes(), first_, bytes, *layout)) return false;
+            append(jpeg, kRestartMarkers[(band - 1) % 8]);
+        }
+        append(jpeg, bytes.subspan(layout->scanData, layout->end - layout->scanData));
+        return true;
+    }
+
+    std::vector<std::optional<Encoded>> encoded_;
+    std::vector<std::atomic_flag> done_;
+    int height_;
+    int interval_;
+    JpegSink* sink_;
+    Layout first_;
+};
+
 }  // namespace
 
-std::optional<JpegBytes> encodeWhole(const std::uint8_t* pixels, int width, int height, int quality,
-                                     std::string& error) {
-    const auto encoded = encodeOnce(pixels, width, height, quality, error);
+std::optional<JpegPieces> encodeWhole(const PixelRows& pixels, int quality, std::string& error) {
+    auto encoded = encodeRows(pixels, 0, pixels.height, quality, error);
     if (!encoded) return std::nullopt;
-    return JpegBytes(encoded->buffer.get(), encoded->buffer.get() + encoded->size);
+    JpegPieces jpeg;
+    jpeg.append(encoded->bytes());
+    jpeg.own(std::move(encoded->buffer));
+    return jpeg;
 }
 
-std::optional<JpegBytes> encodeInBands(const std::uint8_t* pixels, int width, int height,
-                                       int quality, int bands) {
+std::optional<JpegPieces> encodeInBands(const PixelRows& pixels, int quality, int bands,
+                                        JpegSink* sink) {
+    const int width = pixels.width, height = pixels.height;
     const int blocksPerRow = (width + kBlock - 1) / kBlock;
     const int blockRows = (height + kBlock - 1) / kBlock;
     int blockRowsPerBand = (blockRows + bands - 1) / bands;
@@ -120,68 +252,37 @@ std::optional<JpegBytes> encodeInBands(const std::uint8_t* pixels, int width, in
     const int bandCount = (blockRows + blockRowsPerBand - 1) / blockRowsPerBand;
     const int bandHeight = blockRowsPerBand * kBlock;
 
-    std::vector<std::optional<Encoded>> encoded(static_cast<std::size_t>(bandCount));
+    BandJoiner joiner(bandCount, height, blocksPerRow * blockRowsPerBand, sink);
     auto encodeBand = [&](int band) {
         const int top = band * bandHeight;
         std::string ignored;
-        encoded[static_cast<std::size_t>(band)] =
-            encodeOnce(pixels + static_cast<std::size_t>(top) * width * 4, width,
-                       std::min(bandHeight, height - top), quality, ignored);
+        joiner.band(band) =
+            encodeRows(pixels, top, std::min(bandHeight, height - top), quality, ignored);
+        joiner.markDone(band);
     };
-    {
-        std::vector<std::jthread> workers;
-        try {
-            for (int band = 1; band < bandCount; ++band) workers.emplace_back(encodeBand, band);
-        } catch (const std::system_error&) {
-            // No more threads to be had: the bands without one are encoded on this thread.
-            for (int band = static_cast<int>(workers.size()) + 1; band < bandCount; ++band)
-                encodeBand(band);
-        }
-        encodeBand(0);
+    // Threads start one after the other, so the bands are given out from the top: they tend to
+    // be done in order, and the first band's thread joins them as they come (the sink writing
+    // them meanwhile). This thread takes the last band, started last anyway.
+    const int last = bandCount - 1;
+    std::optional<JpegPieces> jpeg;
+    std::vector<std::jthread> workers;
+    try {
+        if (last > 0)
+            workers.emplace_back([&] {
+                encodeBand(0);
+                jpeg = joiner.join();
+            });
+        for (int band = 1; band < last; ++band) workers.emplace_back(encodeBand, band);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the bands without one are encoded on this thread.
+        for (int band = static_cast<int>(workers.size()); band < last; ++band) encodeBand(band);
     }
-
-    std::vector<Layout> layouts;
-    std::size_t total = 0;
-    for (const auto& band : encoded) {
-        if (!band) return std::nullopt;
-        const auto layout = layoutOf(band->bytes());
-        if (!layout) return std::nullopt;
-        // Bands are joined under the first band's tables, so all headers must agree (but for
-        // the frame height).
-        if (!layouts.empty() &&
-            !sameHeader(encoded[0]->bytes(), layouts[0], band->bytes(), *layout))
-            return std::nullopt;
-        layouts.push_back(*layout);
-        total += layout->end - layout->scanData + 2;
-    }
-
-    const auto first = encoded[0]->bytes();
-    const Layout& head = layouts[0];
-    JpegBytes joined;
-    joined.reserve(head.scanData + 6 + total + 2);
-    joined.insert(joined.end(), first.begin(),
-                  first.begin() + static_cast<std::ptrdiff_t>(head.scanHeader));
-    // The frame states the whole picture's height, not the first band's.
-    joined[head.frameHeader + 5] = static_cast<std::uint8_t>(height >> 8);
-    joined[head.frameHeader + 6] = static_cast<std::uint8_t>(height & 0xFF);
-    const int interval = blocksPerRow * blockRowsPerBand;
-    joined.insert(joined.end(),
-                  {0xFF, kRestartInterval, 0x00, 0x04, static_cast<std::uint8_t>(interval >> 8),
-                   static_cast<std::uint8_t>(interval & 0xFF)});
-    joined.insert(joined.end(), first.begin() + static_cast<std::ptrdiff_t>(head.scanHeader),
-                  first.begin() + static_cast<std::ptrdiff_t>(head.scanData));
-    for (std::size_t band = 0; band < encoded.size(); ++band) {
-        const auto bytes = encoded[band]->bytes();
-        joined.insert(joined.end(),
-                      bytes.begin() + static_cast<std::ptrdiff_t>(layouts[band].scanData),
-                      bytes.begin() + static_cast<std::ptrdiff_t>(layouts[band].end));
-        if (band + 1 < encoded.size()) {
-            joined.insert(joined.end(),
-                          {0xFF, static_cast<std::uint8_t>(kFirstRestart + band % 8)});
-        }
-    }
-    joined.insert(joined.end(), {0xFF, 0xD9});
-    return joined;
+    encodeBand(last);
+    if (workers.empty()) jpeg = joiner.join();
+    // Taking a thread down is not free (its stack is unmapped): the others are taken down while
+    // the first one may still join and write.
+    for (std::size_t i = workers.size(); i-- > 0;) workers[i].join();
+    return jpeg;
 }
 
 }  // namespace kit::io

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -7,22 +9,81 @@
 
 namespace kit::io {
 
-// One picture to encode: pixels are A, R, G, B bytes per pixel, row after row with no padding,
-// exactly width * height * 4 of them. Alpha is ignored.
+// How the pixels of a frame lie in memory.
+enum class PixelLayout {
+    // A, R, G, B bytes per pixel, unmultiplied.
+    ArgbBytes,
+    // Native-endian 32-bit words 0xAARRGGBB with the colour premultiplied by alpha, as a
+    // bitmap stores them: read in place, so a picture is encoded without a copy. A pixel that
+    // is not opaque is encoded by its unmultiplied colour, as the same pixel read out as
+    // ArgbBytes would be.
+    PremultipliedWords,
+};
+
+// One picture to encode: width * height pixels, row after row. Alpha is ignored.
 struct JpegFrame {
     int width = 0;
     int height = 0;
     double quality = 100;  // 1 to 100; rounded, and clamped into that range
     std::span<const std::uint8_t> pixels;
+    PixelLayout layout = PixelLayout::ArgbBytes;
+    // Bytes from the start of one row to the next; 0 for rows without padding (width * 4).
+    // `pixels` holds exactly height of these rows.
+    int rowBytes = 0;
 };
 
 // Encodes a baseline JFIF JPEG with full-resolution colour (4:4:4, no chroma subsampling).
-// A pixel buffer whose size is not exactly width * height * 4 is refused before any pixel is
-// read, as are sizes a JPEG cannot hold and a quality that is not a number.
+// A pixel buffer whose size is not exactly height rows of rowBytes (width * 4 when not given)
+// is refused before any pixel is read, as are rows shorter than width * 4 (or, for words,
+// not a whole number of words), sizes a JPEG cannot hold and a quality that is not a number.
 //
 // Saving happens while the child waits, so large pictures are encoded in horizontal bands on
 // several threads and joined with restart markers (still one baseline scan). `threads` 0 uses
 // the machine's cores; 1 encodes in a single pass. Either way the decoded pixels are the same.
 Result<std::vector<std::uint8_t>> encodeJpeg(const JpegFrame& frame, int threads = 0);
+
+// An encoded JPEG as consecutive pieces of the file, for a writer that gathers them rather
+// than copying them into one buffer first. The pieces view memory the object owns, so it can
+// be moved but not copied.
+class JpegPieces {
+  public:
+    JpegPieces() = default;
+    JpegPieces(JpegPieces&&) = default;
+    JpegPieces& operator=(JpegPieces&&) = default;
+
+    std::span<const std::span<const std::uint8_t>> pieces() const { return pieces_; }
+    std::size_t size() const;
+    std::vector<std::uint8_t> joined() const;
+
+    // Keeps `buffer` alive as long as the pieces are.
+    void own(std::unique_ptr<std::uint8_t[]> buffer) { buffers_.push_back(std::move(buffer)); }
+    void append(std::span<const std::uint8_t> piece) {
+        if (!piece.empty()) pieces_.push_back(piece);
+    }
+
+  private:
+    std::vector<std::span<const std::uint8_t>> pieces_;
+    std::vector<std::unique_ptr<std::uint8_t[]>> buffers_;
+};
+
+// Takes a JPEG file while it is encoded, for a writer that writes it meanwhile. The calls come
+// one at a time, in file order, all before the encoding returns, from one of the encoder's
+// threads or the calling one.
+class JpegSink {
+  public:
+    virtual ~JpegSink() = default;
+    // The next bytes of the file.
+    virtual void write(std::span<const std::uint8_t> bytes) = 0;
+    // What was written so far is void: the file starts again from its first byte.
+    virtual void restart() = 0;
+    // The file is complete.
+    virtual void finish() = 0;
+};
+
+// As encodeJpeg, the file in pieces. The sink, when given, also takes the file as the bands are
+// done, so that writing it overlaps encoding the last bands and taking the threads down; it
+// hears of nothing when the frame is refused or the file cannot be encoded.
+Result<JpegPieces> encodeJpegPieces(const JpegFrame& frame, int threads = 0,
+                                    JpegSink* sink = nullptr);
 
 }  // namespace kit::io

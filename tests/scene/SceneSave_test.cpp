@@ -22,6 +22,8 @@
 #include "SceneScreen.h"
 #include "foundation/AppSettings.h"
 #include "kit/base/Date.h"
+#include "kit/display/BitmapData.h"
+#include "kit/io/JpegWriter.h"
 #include "kit/io/MediaFolder.h"
 #include "kit/stage/Lib.h"
 #include "scene/Background.h"
@@ -223,6 +225,35 @@ TEST(PictureFile, SizeIsTheStageWithinTheDevice) {
         EXPECT_EQ(size.width, c.width);
         EXPECT_EQ(size.height, c.height);
     }
+}
+
+// The picture is read where it is stored; a see-through part is saved as the colour it reads
+// as (black where fully clear), the same file as its pixels read out would give.
+TEST(PictureFile, SeeThroughPartsSaveAsTheirReadOutColour) {
+    Folder device;
+    kit::io::setDeviceMediaFolder(device.path.string());
+    const int width = 96, height = 200;  // tall enough to be encoded in bands
+    kit::BitmapData picture(width, height, true, 0x00000000);
+    const kit::BitmapData opaque(width, 64, true, 0xFF2060A0);
+    const kit::BitmapData faint(width / 2, 100, true, 0x80E08020);
+    picture.copyPixels(opaque, kit::Rectangle(0, 0, width, 64), kit::Point(0, 0));
+    picture.copyPixels(faint, kit::Rectangle(0, 0, width / 2, 100), kit::Point(0, 80));
+
+    const auto saved = wavelorn::writePictureFile("/media/internal/clear.jpg", picture);
+    kit::io::setDeviceMediaFolder(std::nullopt);
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    const auto readOut = kit::io::encodeJpeg(
+        {width, height, 100.0, picture.getPixels(kit::Rectangle(0, 0, width, height))});
+    ASSERT_TRUE(readOut.ok());
+    const Decoded file = decode(readFile(saved.value()));
+    const Decoded expected = decode(std::string(readOut.value().begin(), readOut.value().end()));
+    ASSERT_EQ(file.width, width);
+    ASSERT_EQ(file.height, height);
+    EXPECT_EQ(file.subsampling, TJSAMP_444);
+    EXPECT_EQ(file.rgb, expected.rgb);
+    EXPECT_TRUE(near(file.at(70, 120), 0xFF000000, 4)) << "fully clear reads as black";
+    EXPECT_TRUE(near(file.at(10, 120), 0xFFE08020, 6)) << "half clear keeps its colour";
+    EXPECT_TRUE(near(file.at(10, 10), 0xFF2060A0, 6));
 }
 
 TEST_F(Saving, FileHoldsThePictureWithoutTheStripButtonsOrMenu) {

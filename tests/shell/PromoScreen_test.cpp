@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -302,6 +304,71 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Huge icons (which compress to little) are shrunk into the grid's 200-pixel cell keeping their
+// proportions, as they arrive: the rows stay on the screen and the icons hold a few megabytes
+// of pixels, never the gigabyte their full size would take. Icons that fit are left alone.
+TEST_F(PromoScreenTest, HugeIconsAreShrunkIntoTheirCellAsTheyArrive) {
+    struct IconCase {
+        int width, height;            // as downloaded
+        int shownWidth, shownHeight;  // on the grid
+    };
+    const std::vector<IconCase> cases = {
+        {3000, 3000, 200, 200}, {3000, 1500, 200, 100}, {900, 3000, 60, 200},
+        {250, 100, 200, 80},    {200, 200, 200, 200},   {120, 80, 120, 80},
+    };
+    useServer();
+    std::vector<std::string> files;
+    for (const IconCase& c : cases) files.push_back(nettest::pngBytes(c.width, c.height));
+    std::vector<App> apps;
+    for (int i = 0; i < PromoScreen::MAX_APPS; ++i) {
+        const std::string path = "/icon" + std::to_string(i) + ".png";
+        server.route(path, Reply{.body = files[size_t(i) % cases.size()]});
+        apps.push_back(app("App" + std::to_string(i), path));
+    }
+    server.route(kList, Reply{.body = listXml(server, apps)});
+
+    // Bytes of pixels the screen's icons hold, at their largest while they arrive.
+    auto iconBytes = [this] {
+        size_t bytes = 0;
+        for (const auto& entry : promo->appsArray) {
+            const auto& icon = entry.loader ? entry.loader->content() : nullptr;
+            if (icon && icon->bitmapData())
+                bytes += size_t(icon->bitmapData()->width()) * icon->bitmapData()->height() * 4;
+        }
+        return bytes;
+    };
+    size_t mostHeld = 0;
+    show();
+    ASSERT_TRUE(framesUntil(
+        [&] {
+            mostHeld = std::max(mostHeld, iconBytes());
+            return !loadingShown();
+        },
+        30000));
+    const size_t smallIcons = size_t(PromoScreen::MAX_APPS) * 200 * 200 * 4;
+    EXPECT_LE(mostHeld, smallIcons) << "icons waiting for the grid held their full pixels";
+    EXPECT_LE(iconBytes(), smallIcons);
+
+    const auto grid = buttons();
+    ASSERT_EQ(grid.size(), size_t(PromoScreen::MAX_APPS));
+    for (size_t i = 0; i < grid.size(); ++i) {
+        SCOPED_TRACE("icon " + std::to_string(i));
+        const IconCase& c = cases[i % cases.size()];
+        const auto& pixels = promo->appsArray[i].loader->content()->bitmapData();
+        EXPECT_EQ(pixels->width(), c.shownWidth);
+        EXPECT_EQ(pixels->height(), c.shownHeight);
+        EXPECT_EQ(grid[i]->width(), c.shownWidth);
+        EXPECT_EQ(grid[i]->height(), c.shownHeight);
+        // The picture itself, not blank pixels: the plain half-transparent grey it was sent as.
+        const uint32_t middle = pixels->getPixel32(c.shownWidth / 2, c.shownHeight / 2);
+        EXPECT_NEAR(double(middle >> 24), 0x80, 2);
+        EXPECT_NEAR(double((middle >> 16) & 0xFF), 0x80, 2);
+        // Three to a row, every row within the stage's width.
+        EXPECT_EQ(grid[i]->x(), i % 3 == 0 ? 60 : grid[i - 1]->x() + grid[i - 1]->width() + 20);
+        EXPECT_LE(grid[i]->x() + grid[i]->width(), 1024);
+    }
+}
 
 TEST_F(PromoScreenTest, TapsOpenStoreLinksAndDragsDoNot) {
     useServer();

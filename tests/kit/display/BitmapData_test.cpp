@@ -18,6 +18,7 @@
 
 #include "kit/base/Trace.h"
 #include "kit/display/Bitmap.h"
+#include "kit/display/PixelMath.h"
 #include "support/BitmapPixels.h"
 #include "support/HostileImages.h"
 
@@ -129,6 +130,27 @@ TEST(BitmapData, FillColourKeepsItsAlphaOnlyWhenTransparent) {
     }
 }
 
+// A large bitmap's memory is not cleared before its fill: memory given back by an earlier
+// picture must not show through anywhere, the padding at the ends of rows aside.
+TEST(BitmapData, LargeBitmapsAreTheirFillColourEverywhere) {
+    const int width = 1023, height = 769;  // over a megabyte, rows not a whole number of blocks
+    for (const uint32_t fill : {0xFF2060A0u, 0x00000000u, 0x80FF8040u}) {
+        { BitmapData earlier(width, height, true, 0xFF123456); }
+        BitmapData data(width, height, true, fill);
+        const auto stored = data.storedPixels();
+        const uint32_t expected = kit::pixel::premultiply(fill);
+        int wrong = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                uint32_t word;
+                std::memcpy(&word, stored.bytes.data() + y * stored.rowBytes + x * 4, 4);
+                wrong += word != expected;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << pixels::hex(fill);
+    }
+}
+
 TEST(BitmapData, SizeBelowOneGivesNoPixels) {
     const int sizes[][2] = {{0, 5}, {5, 0}, {-1, 3}, {0, 0}};
     for (const auto& size : sizes) {
@@ -175,6 +197,26 @@ TEST(BitmapData, GetPixelsGivesArgbBytesRowByRowForThePartInside) {
     EXPECT_EQ(corner, std::vector<uint8_t>({0xFF, 0xFF, 0xFF, 0xFF}));
     EXPECT_TRUE(data->getPixels({5, 5, 2, 2}).empty());
     EXPECT_EQ(data->getPixels({-1, 0, 2, 1}), std::vector<uint8_t>({0xFF, 0x10, 0x20, 0x30}));
+}
+
+TEST(BitmapData, StoredPixelsArePremultipliedWordsInPlace) {
+    auto data = pixels::bitmap(3, 2, {0xFF102030, 0x80FF8040, 0x00FFFFFF, 0xFFFFFFFF, 0, 0});
+    const auto stored = data->storedPixels();
+    EXPECT_EQ(stored.width, 3);
+    EXPECT_EQ(stored.height, 2);
+    ASSERT_GE(stored.rowBytes, 3 * 4);
+    ASSERT_EQ(stored.bytes.size(), static_cast<size_t>(stored.rowBytes) * 2);
+    auto word = [&](int x, int y) {
+        uint32_t w;
+        std::memcpy(&w, stored.bytes.data() + y * stored.rowBytes + x * 4, 4);
+        return w;
+    };
+    EXPECT_EQ(word(0, 0), 0xFF102030u);
+    EXPECT_EQ(word(1, 0), kit::pixel::premultiply(0x80FF8040));
+    EXPECT_EQ(word(2, 0), 0u);
+    EXPECT_EQ(word(0, 1), 0xFFFFFFFFu);
+    data->dispose();
+    EXPECT_TRUE(data->storedPixels().bytes.empty());
 }
 
 TEST(BitmapData, CopyPixelsReplacesAlphaIncluded) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,48 @@ TEST(FileOutput, WritesTheBytesUnderTheNameAndLeavesNothingElse) {
     EXPECT_EQ(result.value(), folder / "picture.jpg");
     EXPECT_EQ(readWholeFile(folder / "picture.jpg"), "jpeg bytes");
     EXPECT_EQ(folder.names(), Names{"picture.jpg"});
+}
+
+TEST(FileOutput, PiecesAreWrittenInOrderAsOneFile) {
+    TempFolder folder;
+    const auto head = bytesOf("jpeg "), body = bytesOf("bytes"), tail = bytesOf(" end");
+    const std::vector<std::uint8_t> none;
+    const std::span<const std::uint8_t> pieces[] = {head, none, body, none, tail};
+    const auto first = writeNewFileWithFreeName(folder / "p.jpg", pieces);
+    const auto second = writeNewFileWithFreeName(folder / "p.jpg", pieces);
+    ASSERT_TRUE(first.ok() && second.ok()) << first.error() << second.error();
+    EXPECT_EQ(readWholeFile(first.value()), "jpeg bytes end");
+    EXPECT_EQ(readWholeFile(second.value()), "jpeg bytes end");
+    EXPECT_EQ(folder.names(), (Names{"p-2.jpg", "p.jpg"}));
+}
+
+// A file written in parts: what was written before a restart is gone, nothing is visible under
+// the name before the commit, and a writer dropped without one leaves nothing.
+TEST(FileOutput, FileWrittenInPartsAppearsWholeAtTheCommit) {
+    TempFolder folder;
+    {
+        kit::io::NewFileWriter file(folder / "p.jpg");
+        file.write(bytesOf("first try"));
+        file.restart();
+        file.write(bytesOf("jpeg "));
+        file.write(bytesOf("bytes"));
+        EXPECT_EQ(folder.names().size(), 1u) << "only a hidden temporary file";
+        EXPECT_NE(folder.names().front(), "p.jpg");
+        const auto committed = file.commitWithFreeName();
+        ASSERT_TRUE(committed.ok()) << committed.error();
+        EXPECT_EQ(readWholeFile(committed.value()), "jpeg bytes");
+    }
+    {
+        kit::io::NewFileWriter dropped(folder / "q.jpg");
+        dropped.write(bytesOf("never named"));
+    }
+    EXPECT_EQ(folder.names(), Names{"p.jpg"});
+    kit::io::NewFileWriter nowhere(folder / "absent/r.jpg");
+    nowhere.write(bytesOf("x"));
+    const auto failed = nowhere.commit();
+    ASSERT_FALSE(failed.ok());
+    EXPECT_NE(failed.error().find("No such file or directory"), std::string::npos)
+        << failed.error();
 }
 
 TEST(FileOutput, NeverReplacesAnExistingFile) {

@@ -6,14 +6,20 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <span>
 #include <utility>
 #include <vector>
+
+#include "kit/display/PixelMath.h"
 
 namespace {
 
 using kit::io::encodeJpeg;
+using kit::io::encodeJpegPieces;
 using kit::io::JpegFrame;
+using kit::io::PixelLayout;
 
 // A picture with edges, gradients and fine detail, sized so the last blocks are partial.
 std::vector<std::uint8_t> busyPixels(int width, int height, std::uint8_t alpha = 0xFF) {
@@ -203,6 +209,128 @@ TEST(JpegWriter, BandsAreJoinedWithRestartMarkersInOneBaselineScan) {
             restarts.push_back(bytes[i + 1] - 0xD0);
     }
     EXPECT_EQ(restarts, (std::vector<int>{0, 1}));
+}
+
+// A bitmap's storage of A,R,G,B bytes: premultiplied native-endian words, each row followed by
+// `padding` bytes that must not be read as pixels.
+std::vector<std::uint8_t> storedWords(const std::vector<std::uint8_t>& argb, int width, int height,
+                                      int padding) {
+    const int rowBytes = width * 4 + padding;
+    std::vector<std::uint8_t> words(static_cast<std::size_t>(rowBytes) * height, 0x5A);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* p = &argb[(static_cast<std::size_t>(y) * width + x) * 4];
+            const std::uint32_t word =
+                kit::pixel::premultiply(kit::pixel::pack(p[0], p[1], p[2], p[3]));
+            std::memcpy(&words[static_cast<std::size_t>(y) * rowBytes + x * 4], &word, 4);
+        }
+    }
+    return words;
+}
+
+// The same words read out as unmultiplied A,R,G,B bytes, as a bitmap gives them.
+std::vector<std::uint8_t> readOut(const std::vector<std::uint8_t>& words, int width, int height,
+                                  int rowBytes) {
+    std::vector<std::uint8_t> argb;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t word;
+            std::memcpy(&word, &words[static_cast<std::size_t>(y) * rowBytes + x * 4], 4);
+            const std::uint32_t p = kit::pixel::unpremultiply(word);
+            argb.insert(argb.end(), {static_cast<std::uint8_t>(kit::pixel::alphaOf(p)),
+                                     static_cast<std::uint8_t>(kit::pixel::redOf(p)),
+                                     static_cast<std::uint8_t>(kit::pixel::greenOf(p)),
+                                     static_cast<std::uint8_t>(kit::pixel::blueOf(p))});
+        }
+    }
+    return argb;
+}
+
+// Stored pixels are encoded in place as the bytes read out of them would be: the same file,
+// whether the picture is opaque, has see-through parts in some bands (semi-transparent and
+// fully transparent), or is see-through everywhere.
+TEST(JpegWriter, StoredWordsEncodeAsTheirUnmultipliedBytes) {
+    const int width = 75, height = 150, padding = 20;  // 19 block rows: bands of 7, 7 and 5
+    struct Case {
+        const char* name;
+        int firstClearRow;  // rows from here on are see-through
+        std::uint8_t alpha;
+    };
+    for (const Case c : {Case{"opaque", height, 0xFF}, Case{"lower rows half clear", 100, 0x80},
+                         Case{"lower rows clear", 60, 0x00}, Case{"all faint", 0, 0x03}}) {
+        auto argb = busyPixels(width, height);
+        for (int y = c.firstClearRow; y < height; ++y) {
+            for (int x = 0; x < width; x += 2)
+                argb[(static_cast<std::size_t>(y) * width + x) * 4] = c.alpha;
+        }
+        const auto words = storedWords(argb, width, height, padding);
+        const int rowBytes = width * 4 + padding;
+        const auto bytes = readOut(words, width, height, rowBytes);
+        for (int threads : {1, 3}) {
+            const auto expected = encodeJpeg({width, height, 100.0, bytes}, threads);
+            const auto inPlace = encodeJpeg(
+                {width, height, 100.0, words, PixelLayout::PremultipliedWords, rowBytes}, threads);
+            ASSERT_TRUE(expected.ok() && inPlace.ok()) << inPlace.error();
+            int w = 0, h = 0, w1 = 0, h1 = 0;
+            EXPECT_EQ(decodeRgb(inPlace.value(), w, h), decodeRgb(expected.value(), w1, h1))
+                << c.name << " on " << threads << " threads";
+            EXPECT_EQ(inPlace.value(), expected.value()) << c.name << " on " << threads;
+        }
+    }
+}
+
+TEST(JpegWriter, RefusesRowsThatDoNotHoldTheWidth) {
+    const std::vector<std::uint8_t> pixels(16 * 8 * 4 + 8 * 8);
+    struct Case {
+        PixelLayout layout;
+        int rowBytes;
+        bool ok;
+    };
+    for (const Case c :
+         {Case{PixelLayout::ArgbBytes, 72, true}, Case{PixelLayout::PremultipliedWords, 72, true},
+          Case{PixelLayout::ArgbBytes, 60, false},
+          Case{PixelLayout::PremultipliedWords, -72, false},
+          Case{PixelLayout::PremultipliedWords, 70, false}}) {
+        const std::vector<std::uint8_t> rows(static_cast<std::size_t>(std::abs(c.rowBytes)) * 8);
+        EXPECT_EQ(encodeJpeg({16, 8, 100.0, rows, c.layout, c.rowBytes}).ok(), c.ok) << c.rowBytes;
+    }
+    // The buffer must hold exactly the rows.
+    EXPECT_FALSE(encodeJpeg({16, 8, 100.0, pixels, PixelLayout::PremultipliedWords, 64}).ok());
+}
+
+// What a writer hears while a file is encoded.
+struct RecordingSink : kit::io::JpegSink {
+    void write(std::span<const std::uint8_t> bytes) override {
+        if (finished) ++late;
+        written.insert(written.end(), bytes.begin(), bytes.end());
+    }
+    void restart() override {
+        ++restarts;
+        written.clear();
+    }
+    void finish() override { ++finished; }
+    std::vector<std::uint8_t> written;
+    int restarts = 0, finished = 0, late = 0;
+};
+
+// A writer takes the file as it is encoded: the same bytes, then one word that it is complete.
+TEST(JpegWriter, SinkTakesTheFileWhileItIsEncoded) {
+    const auto pixels = busyPixels(200, 130);
+    for (int threads : {1, 2, 8}) {
+        RecordingSink sink;
+        const auto pieces = encodeJpegPieces({200, 130, 100.0, pixels}, threads, &sink);
+        ASSERT_TRUE(pieces.ok());
+        const auto expected = encodeJpeg({200, 130, 100.0, pixels}, threads).value();
+        EXPECT_EQ(sink.written, expected) << threads;
+        EXPECT_EQ(pieces.value().joined(), expected) << threads;
+        EXPECT_EQ(sink.finished, 1) << threads;
+        EXPECT_EQ(sink.late, 0) << threads;
+    }
+    RecordingSink refused;
+    const std::vector<std::uint8_t> tooFew(10);
+    EXPECT_FALSE(encodeJpegPieces({200, 130, 100.0, tooFew}, 2, &refused).ok());
+    EXPECT_TRUE(refused.written.empty());
+    EXPECT_EQ(refused.finished, 0) << "a refused frame is not written";
 }
 
 }  // namespace
