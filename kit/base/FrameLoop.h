@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@ struct FrameStep {
     std::string name;
     std::function<void(int64_t nowMs)> run;
     std::function<void()> reset;  // may be empty
+    // The kit-clock time at which the step next has work: `nowMs` (or earlier) for this very
+    // frame, FrameLoop::kNothingDue when it waits for nothing. Empty: work on every frame.
+    std::function<int64_t(int64_t nowMs)> nextDue;
 };
 
 // Drives one frame at a time; the window and the headless stage both call `runFrame`. It
@@ -21,6 +25,8 @@ struct FrameStep {
 class FrameLoop {
   public:
     static FrameLoop& instance();
+
+    static constexpr int64_t kNothingDue = std::numeric_limits<int64_t>::max();
 
     // Replaces the steps; they run in the order given.
     void setSteps(std::vector<FrameStep> steps);
@@ -32,6 +38,15 @@ class FrameLoop {
 
     // Resets every step.
     void reset();
+
+    // The earliest time at which a step has work (see FrameStep::nextDue): a window may sleep
+    // until then, or until input arrives, instead of running frames that would do nothing.
+    int64_t nextDueMs(int64_t nowMs) const;
+
+    // Wakes a window sleeping between frames; callable from any thread (a sound that ends on
+    // the audio thread). The window installs the waker for as long as it is open.
+    static void wake();
+    static void setWaker(void (*waker)());
 
   private:
     // Shared, so that a frame keeps running the list it started with when a step replaces it.

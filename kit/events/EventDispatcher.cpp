@@ -37,6 +37,10 @@ void EventDispatcher::broadcastEnterFrame() {
     }
 }
 
+bool EventDispatcher::anyEnterFrameListener() {
+    return !frameListeners().empty();
+}
+
 EventDispatcher::~EventDispatcher() {
     if (const TypeListeners* t = find(Event::ENTER_FRAME); t && !t->list.empty())
         unregisterFrameListener(this);

@@ -91,6 +91,8 @@ class EventDispatcher : public Object {
     // the order in which they first registered. Listeners added during the broadcast wait
     // for the next one; listeners removed during it are not called.
     static void broadcastEnterFrame();
+    // True while any object listens for "enterFrame".
+    static bool anyEnterFrameListener();
 
   protected:
     struct PathNode {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <span>
 #include <thread>
@@ -266,6 +267,9 @@ std::optional<JpegPieces> encodeInBands(const PixelRows& pixels, int quality, in
     const int last = bandCount - 1;
     std::optional<JpegPieces> jpeg;
     std::vector<std::jthread> workers;
+    // Reserved before any thread starts: a failure to grow the list later would leave the first
+    // band's thread waiting for bands nobody encodes.
+    workers.reserve(static_cast<std::size_t>(std::max(0, last)));
     try {
         if (last > 0)
             workers.emplace_back([&] {
@@ -273,8 +277,9 @@ std::optional<JpegPieces> encodeInBands(const PixelRows& pixels, int quality, in
                 jpeg = joiner.join();
             });
         for (int band = 1; band < last; ++band) workers.emplace_back(encodeBand, band);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the bands without one are encoded on this thread.
+    } catch (const std::exception&) {
+        // No more threads (or no memory for one) to be had: the bands without one are encoded on
+        // this thread.
         for (int band = static_cast<int>(workers.size()); band < last; ++band) encodeBand(band);
     }
     encodeBand(last);

@@ -28,11 +28,13 @@ constinit std::atomic<bool> somethingEnded{false};
 void onChannelFinished(int channel) {
     if (channel >= 0 && channel < kChannels) channelOwner[channel].store(0);
     somethingEnded.store(true);
+    kit::FrameLoop::wake();
 }
 
 void onMusicFinished() {
     musicOwner.store(0);
     somethingEnded.store(true);
+    kit::FrameLoop::wake();
 }
 
 enum class Device { Closed, Open, Failed };
@@ -237,7 +239,13 @@ void poll() {
 }
 
 kit::FrameStep frameStep() {
-    return {"sound", [](int64_t) { poll(); }, [] { shutdown(); }};
+    // A playback that ends wakes the frame loop (see onChannelFinished), so nothing is due
+    // until one has.
+    return {"sound", [](int64_t) { poll(); }, [] { shutdown(); },
+            [](int64_t now) {
+                return somethingEnded.load(std::memory_order_relaxed) ? now
+                                                                      : kit::FrameLoop::kNothingDue;
+            }};
 }
 
 void shutdown() {

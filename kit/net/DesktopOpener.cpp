@@ -65,7 +65,8 @@ std::optional<std::string> startDesktopOpener(const std::string& url) {
 }
 
 FrameStep openerFrameStep() {
-    return {"openers", [](int64_t) { collectEnded(); }, nullptr};
+    return {"openers", [](int64_t) { collectEnded(); }, nullptr,
+            [](int64_t now) { return running().empty() ? FrameLoop::kNothingDue : now; }};
 }
 
 std::size_t openersRunning() {

@@ -423,7 +423,10 @@ FrameStep transferFrameStep() {
             [](int64_t) {
                 if (auto* pool = livePool()) pool->deliver();
             },
-            [] { cancelAllTransfers(); }};
+            [] { cancelAllTransfers(); },
+            // Finished transfers are only looked for on frames, so every frame while any is
+            // under way.
+            [](int64_t now) { return transfersPending() > 0 ? now : FrameLoop::kNothingDue; }};
 }
 
 size_t transfersPending() {

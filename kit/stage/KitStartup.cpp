@@ -20,7 +20,10 @@ void startKit() {
         net::transferFrameStep(),
         net::openerFrameStep(),
         mixer::frameStep(),
-        {"enterFrame", [](int64_t) { EventDispatcher::broadcastEnterFrame(); }, nullptr},
+        {"enterFrame", [](int64_t) { EventDispatcher::broadcastEnterFrame(); }, nullptr,
+         [](int64_t now) {
+             return EventDispatcher::anyEnterFrameListener() ? now : FrameLoop::kNothingDue;
+         }},
         tweenFrameStep(),
     });
 }

@@ -11,6 +11,7 @@
 #include "kit/base/FrameLoop.h"
 #include "kit/net/Links.h"
 #include "kit/render/FrameComposer.h"
+#include "kit/stage/FramePacing.h"
 #include "kit/stage/FrameTrace.h"
 #include "kit/stage/InputRouter.h"
 #include "kit/stage/KitStartup.h"
@@ -95,10 +96,10 @@ void Lib::create(std::function<void()> onLoaded, int width, int height, double f
         FrameLoop::instance().runFrame();
         if (window.needsFullPresent()) r.composer->invalidateAll();
         const auto& damage = r.composer->compose(*r.stage);
-        if (window.present(reinterpret_cast<const uint32_t*>(r.composer->pixels()),
-                           r.composer->width(), r.composer->height(), r.composer->stride(),
-                           damage) &&
-            trace.enabled()) {
+        const bool presented =
+            window.present(reinterpret_cast<const uint32_t*>(r.composer->pixels()),
+                           r.composer->width(), r.composer->height(), r.composer->stride(), damage);
+        if (presented && trace.enabled()) {
             int64_t area = 0;
             for (const IntRect& d : damage) area += int64_t(d.width) * d.height;
             trace.framePresented(area);
@@ -106,7 +107,17 @@ void Lib::create(std::function<void()> onLoaded, int width, int height, double f
 
         nextFrame += interval;
         double now = double(SDL_GetTicks64());
-        if (nextFrame > now)
+        const int64_t kitNow = Clock::nowMs();
+        const int64_t due = FrameLoop::instance().nextDueMs(kitNow);
+        const FrameSleep sleep =
+            sleepAfterFrame(int64_t(std::ceil(nextFrame - now)),
+                            due == FrameLoop::kNothingDue ? due : due - kitNow, presented);
+        if (sleep.wakesOnInput) {
+            // Nothing moves: sleep until input or the next piece of work, then start the beat
+            // again from there.
+            window.waitForInput(sleep.ms);
+            nextFrame = double(SDL_GetTicks64());
+        } else if (nextFrame > now)
             SDL_Delay(Uint32(nextFrame - now));
         else if (now - nextFrame > interval * 4)
             nextFrame = now;  // fell behind: don't race

@@ -7,10 +7,20 @@
 #include <cstdlib>
 
 #include "kit/base/Error.h"
+#include "kit/base/FrameLoop.h"
 #include "kit/stage/InputRouter.h"
 #include "kit/stage/Lib.h"
 
 namespace kit {
+
+namespace {
+// Ends a waitForInput from any thread: SDL's event queue takes pushes from other threads.
+void pushWakeEvent() {
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+}
+}  // namespace
 
 Window::Window(const std::string& title, int flags, int stageWidth, int stageHeight)
     : stageWidth_(stageWidth), stageHeight_(stageHeight) {
@@ -46,15 +56,21 @@ Window::Window(const std::string& title, int flags, int stageWidth, int stageHei
         throw Error("cannot open the window: " + why);
     }
     updateLayout();
+    FrameLoop::setWaker(&pushWakeEvent);
 }
 
 Window::~Window() {
+    FrameLoop::setWaker(nullptr);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 bool Window::touchDevicePresent() const {
     return SDL_GetNumTouchDevices() > 0;
+}
+
+void Window::waitForInput(int64_t ms) {
+    SDL_WaitEventTimeout(nullptr, int(std::clamp<int64_t>(ms, 0, 60000)));
 }
 
 void Window::updateLayout() {

@@ -33,6 +33,8 @@ class Window {
     // True after the window changed size: the next frame must be presented whole.
     bool needsFullPresent() const { return fullPresent_; }
     bool touchDevicePresent() const;
+    // Sleeps until input arrives, FrameLoop::wake is called or `ms` have passed.
+    void waitForInput(int64_t ms);
 
   private:
     void updateLayout();

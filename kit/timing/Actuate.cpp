@@ -73,6 +73,8 @@ class TweenQueue {
         for (auto& t : all) t->active_ = false;
     }
 
+    bool empty() const { return tweens_.empty(); }
+
   private:
     std::vector<std::shared_ptr<Tween>> tweens_;
 };
@@ -104,8 +106,10 @@ void Actuate::stopAll() {
 }
 
 FrameStep tweenFrameStep() {
-    return {"tweens", [](int64_t now) { TweenQueue::instance().step(now); },
-            [] { Actuate::stopAll(); }};
+    // A tween moves on every frame, also while it waits out its delay.
+    return {
+        "tweens", [](int64_t now) { TweenQueue::instance().step(now); }, [] { Actuate::stopAll(); },
+        [](int64_t now) { return TweenQueue::instance().empty() ? FrameLoop::kNothingDue : now; }};
 }
 
 }  // namespace kit

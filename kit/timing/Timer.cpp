@@ -50,6 +50,14 @@ class TimerQueue {
         }
     }
 
+    int64_t nextDue() const {
+        int64_t due = FrameLoop::kNothingDue;
+        for (const auto& t : timers_) {
+            if (t->running_) due = std::min(due, t->dueMs_);
+        }
+        return due;
+    }
+
   private:
     std::vector<std::shared_ptr<Timer>> timers_;
 };
@@ -74,7 +82,7 @@ void Timer::stopAll() {
 
 FrameStep timerFrameStep() {
     return {"timers", [](int64_t now) { TimerQueue::instance().poll(now); },
-            [] { Timer::stopAll(); }};
+            [] { Timer::stopAll(); }, [](int64_t) { return TimerQueue::instance().nextDue(); }};
 }
 
 }  // namespace kit

@@ -23,13 +23,13 @@ class FrameLoopTest : public ::testing::Test {
     kit::FrameStep logging(const std::string& name) {
         return {name,
                 [this, name](int64_t now) { log.push_back(name + "@" + std::to_string(now)); },
-                [this, name] { log.push_back(name + " reset"); }};
+                [this, name] { log.push_back(name + " reset"); }, nullptr};
     }
 };
 
 TEST_F(FrameLoopTest, RunsStepsInListOrderAtTheClocksTimeAndResetsThemAll) {
     auto& loop = FrameLoop::instance();
-    loop.setSteps({logging("b"), {"no reset", nullptr, nullptr}, logging("a")});
+    loop.setSteps({logging("b"), {"no reset", nullptr, nullptr, nullptr}, logging("a")});
     const uint64_t before = loop.frameCount();
     loop.runFrame();
     kit::Clock::advance(33);
@@ -49,11 +49,47 @@ TEST_F(FrameLoopTest, AListReplacedInsideAFrameTakesEffectOnTheNextFrame) {
                         log.push_back("replace");
                         loop.setSteps({logging("new")});
                     },
-                    nullptr},
+                    nullptr, nullptr},
                    logging("old")});
     loop.runFrame();
     loop.runFrame();
     EXPECT_EQ(log, (std::vector<std::string>{"replace", "old@500", "new@500"}));
+}
+
+// The earliest work of any step decides; a step that cannot say is busy on every frame.
+TEST_F(FrameLoopTest, NextDueIsTheEarliestWorkOfAnyStep) {
+    auto& loop = FrameLoop::instance();
+    auto due = [](int64_t at) {
+        return kit::FrameStep{"due", [](int64_t) {}, nullptr, [at](int64_t) { return at; }};
+    };
+    const kit::FrameStep unknown{"unknown", [](int64_t) {}, nullptr, nullptr};
+    const kit::FrameStep notRun{"not run", nullptr, nullptr, nullptr};
+    struct Case {
+        std::vector<kit::FrameStep> steps;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        {{}, FrameLoop::kNothingDue},
+        {{due(FrameLoop::kNothingDue), notRun}, FrameLoop::kNothingDue},
+        {{due(900), due(700), due(FrameLoop::kNothingDue)}, 700},
+        {{due(900), unknown}, 500},
+        {{due(400), due(900)}, 500},  // overdue work is due now
+    };
+    for (const Case& c : cases) {
+        loop.setSteps(c.steps);
+        EXPECT_EQ(loop.nextDueMs(500), c.expected) << c.steps.size() << " steps";
+    }
+}
+
+TEST_F(FrameLoopTest, WakeCallsTheInstalledWakerOnly) {
+    static int wakes = 0;
+    wakes = 0;
+    FrameLoop::wake();
+    FrameLoop::setWaker([] { ++wakes; });
+    FrameLoop::wake();
+    FrameLoop::setWaker(nullptr);
+    FrameLoop::wake();
+    EXPECT_EQ(wakes, 1);
 }
 
 }  // namespace

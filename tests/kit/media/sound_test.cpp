@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -8,7 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "kit/base/FrameLoop.h"
 #include "kit/base/Trace.h"
+#include "kit/media/Mixer.h"
 #include "kit/media/Sound.h"
 #include "kit/media/SoundSystem.h"
 #include "support/AudioTestFiles.h"
@@ -108,6 +111,28 @@ TEST_F(SoundTest, PlayStartsAtOnceAndEndsAfterTheSoundsLength) {
         EXPECT_FALSE(channel->isPlaying()) << "music " << music;
         EXPECT_GE(took.count(), 150) << "music " << music;
     }
+}
+
+// A window sleeping between frames learns of the end at once, not at its next frame.
+TEST_F(SoundTest, AnEndingSoundWakesTheFrameLoopAndIsDueAtOnce) {
+    static std::atomic<int> wakes{0};
+    wakes = 0;
+    kit::FrameLoop::setWaker([] { ++wakes; });
+    const kit::FrameStep step = kit::mixer::frameStep();
+    for (bool music : {false, true}) {
+        kit::Sound sound(tone100(), music);
+        auto channel = sound.play();
+        const int before = wakes;
+        const auto start = Clock::now();
+        while (channel->isPlaying() && Clock::now() - start < milliseconds(3000))
+            std::this_thread::sleep_for(milliseconds(2));
+        EXPECT_FALSE(channel->isPlaying()) << "music " << music;
+        EXPECT_GT(wakes.load(), before) << "music " << music;
+        EXPECT_EQ(step.nextDue(500), 500) << "music " << music;
+        waitForEnd(*channel);
+        EXPECT_EQ(step.nextDue(500), kit::FrameLoop::kNothingDue) << "music " << music;
+    }
+    kit::FrameLoop::setWaker(nullptr);
 }
 
 TEST_F(SoundTest, LoopedSoundIsStillPlayingAfterTwoLengths) {
