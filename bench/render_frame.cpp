@@ -1,11 +1,15 @@
-// Cost of composing one frame of a busy scene: a full repaint, a repaint after one sprite moved,
-// and a frame in which nothing changed, against the floor of copying one frame of memory. Each
-// is measured for scenes whose placed objects make 10 to 200 render items (shadowed sprites), with
-// shadows that can be painted together with their sprites and with shadows that cannot: what a
-// frame costs should follow what changed in it, not how much the scene holds.
+// Cost of composing one frame of a busy scene: a full repaint, a repaint after one sprite at any
+// depth was nudged, frames of a drag (the dragged sprite on top of the others, moving every
+// frame, also over an animation beneath it), and a frame in which nothing changed, against the
+// floor of copying one frame of memory. Each is measured for scenes whose placed objects make 10
+// to 200 render items (shadowed sprites), with shadows that can be painted together with their
+// sprites and with shadows that cannot: what a frame costs should follow what changed in it, not
+// how much the scene holds. (A nudged sprite is repainted with whatever overlaps it, above and
+// beneath; a dragged one copies what lies beneath it from the composer's plate.)
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -16,6 +20,7 @@
 #include "kit/display/BitmapData.h"
 #include "kit/display/Sprite.h"
 #include "kit/display/Stage.h"
+#include "kit/geom/Point.h"
 #include "kit/render/FrameComposer.h"
 
 namespace {
@@ -213,6 +218,88 @@ void OneSpriteMoved(benchmark::State& state) {
         benchmark::Counter(double(pixels), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(OneSpriteMoved)->Apply(sceneSizes)->Unit(benchmark::kMicrosecond);
+
+// A drag as the scene editor does it: the picked creature is brought to the front of the
+// creatures (beneath the strip and the buttons) and then follows the finger for a second, a few
+// pixels per frame, along a loop from where it lies; then the next creature is picked. The
+// figure is a frame's average over the drags, pick-ups included. With whole_px the finger moves
+// by whole pixels only (a window at the stage's size, moving sideways); otherwise by fractions
+// of one, in both directions.
+constexpr int kDragFrames = 30;
+
+// Where the creature is `step` frames into its drag, from where it was picked up.
+kit::Point dragged(kit::Point home, int step, bool wholePixels) {
+    if (wholePixels) return {home.x + 3 * std::min(step, kDragFrames - step), home.y};
+    const double turn = 2 * M_PI * step / kDragFrames;
+    // About 4.3 by 2.9 pixels a frame.
+    return {home.x + 20.5 * std::sin(turn), home.y + 13.8 * (1 - std::cos(turn))};
+}
+
+// Creatures before `firstPick` (in the order they were made) are never picked.
+void drag(BusyScene& scene, const std::vector<kit::Point>& homes, size_t frame, bool wholePixels,
+          size_t firstPick = 0) {
+    const size_t count = scene.creatures.size();
+    // Picks spread over the scene rather than neighbours in turn.
+    const size_t picked = firstPick + (frame / kDragFrames * 7) % (count - firstPick);
+    auto& creature = scene.creatures[picked];
+    const int step = int(frame % kDragFrames);
+    if (step == 0) scene.stage.addChildAt(creature, int(count));
+    const kit::Point at = dragged(homes[picked], step, wholePixels);
+    creature->setX(at.x);
+    creature->setY(at.y);
+}
+
+std::vector<kit::Point> homesOf(const BusyScene& scene) {
+    std::vector<kit::Point> homes;
+    for (const auto& c : scene.creatures) homes.emplace_back(c->x(), c->y());
+    return homes;
+}
+
+void DraggedSprite(benchmark::State& state) {
+    BusyScene scene = sceneFor(state);
+    const bool wholePixels = state.range(2) != 0;
+    const std::vector<kit::Point> homes = homesOf(scene);
+    kit::FrameComposer composer;
+    composer.compose(scene.stage);
+    size_t frame = 0;
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        drag(scene, homes, frame++, wholePixels);
+        for (auto& r : composer.compose(scene.stage)) pixels += r.area();
+    }
+    state.counters["damaged_px"] =
+        benchmark::Counter(double(pixels), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(DraggedSprite)
+    ->ArgNames({"items", "offset_shadows", "whole_px"})
+    ->ArgsProduct({{10, 40, 100, 200}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+// The same drag while a creature beneath it plays an animation: its picture changes every frame.
+void DraggedOverAnimation(benchmark::State& state) {
+    BusyScene scene = sceneFor(state);
+    // The lowest creature, a frame of animation at a time: its own picture and another look.
+    auto& playing = *scene.creatures.front();
+    auto* image = static_cast<kit::Bitmap*>(playing.getChildAt(1).get());
+    auto* shadow = static_cast<kit::Bitmap*>(playing.getChildAt(0).get());
+    std::shared_ptr<kit::BitmapData> looks[] = {image->bitmapData(), creature(0.3)};
+    const std::vector<kit::Point> homes = homesOf(scene);
+    kit::FrameComposer composer;
+    composer.compose(scene.stage);
+    size_t frame = 0;
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        const auto& look = looks[frame % 2];
+        image->setBitmapData(look);
+        shadow->setBitmapData(look);
+        // The first creature stays beneath: the drags pick the others.
+        drag(scene, homes, frame++, false, 1);
+        for (auto& r : composer.compose(scene.stage)) pixels += r.area();
+    }
+    state.counters["damaged_px"] =
+        benchmark::Counter(double(pixels), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(DraggedOverAnimation)->Apply(sceneSizes)->Unit(benchmark::kMicrosecond);
 
 void UnchangedFrame(benchmark::State& state) {
     BusyScene scene = sceneFor(state);

@@ -1,7 +1,8 @@
 // One finger dragging one object across the scene editor while 20 placed objects sit in the
 // picture, frame by frame (the finger's move, the frame's work and the frame's composition),
 // beside a full repaint of the same scene and the kit's copy of one whole frame. The drag frame
-// is reported as its median and its worst; the last lines print them as shares of a full frame.
+// is reported as its median and its worst, and its composition alone as its median; the last
+// lines print them as shares of a full frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -124,7 +125,7 @@ void DragFrame(benchmark::State& state) {
         state.SkipWithError("no object under the finger");
         return;
     }
-    std::vector<double> times;
+    std::vector<double> times, composing;
     int frame = 0;
     for (auto _ : state) {
         const double t = frame++ * 0.05;
@@ -133,8 +134,11 @@ void DragFrame(benchmark::State& state) {
         const auto begin = Clock::now();
         input.touchMove(1, x, y);
         kit::Lib::step();
+        const auto composed = Clock::now();
         benchmark::DoNotOptimize(busy.composer.compose(*kit::Lib::stage()));
-        times.push_back(microseconds(Clock::now() - begin));
+        const auto end = Clock::now();
+        times.push_back(microseconds(end - begin));
+        composing.push_back(microseconds(end - composed));
     }
     input.touchEnd(1, 512, 420);
     std::sort(times.begin(), times.end());
@@ -142,6 +146,10 @@ void DragFrame(benchmark::State& state) {
     figures()["drag_worst"] = times.back();
     state.counters["median_us"] = times[times.size() / 2];
     state.counters["worst_us"] = times.back();
+    // The composition's share alone: the rest is the app's frame (animations, sounds).
+    std::sort(composing.begin(), composing.end());
+    figures()["compose_median"] = composing[composing.size() / 2];
+    state.counters["compose_median_us"] = composing[composing.size() / 2];
 }
 BENCHMARK(DragFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
@@ -159,6 +167,8 @@ int main(int argc, char** argv) {
             f.at("drag_median"), full, f.at("drag_median") / full);
         std::printf("drag frame worst / full frame: %.0f us / %.0f us = %.2f\n", f.at("drag_worst"),
                     full, f.at("drag_worst") / full);
+        std::printf("drag frame's composition median / full frame: %.0f us / %.0f us = %.2f\n",
+                    f.at("compose_median"), full, f.at("compose_median") / full);
     }
     return 0;
 }

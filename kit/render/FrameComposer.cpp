@@ -6,6 +6,53 @@
 #include "kit/render/ItemPainter.h"
 
 namespace kit {
+namespace {
+
+constexpr size_t kNone = size_t(-1);
+
+// The last of steps [from, to) that hides the whole area, or kNone.
+size_t topCover(const std::vector<RenderTree::PaintStep>& steps, size_t from, size_t to,
+                const IntRect& area) {
+    for (size_t i = to; i-- > from;) {
+        const RenderItem& top = steps[i].image ? *steps[i].image : *steps[i].item;
+        if (top.bounds.contains(area) && render::coversOpaquely(top, area)) return i;
+    }
+    return kNone;
+}
+
+void fillColor(cairo_t* cr, uint32_t color) {
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr, ((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
+                         (color & 0xFF) / 255.0);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+}
+
+void paintSteps(cairo_t* cr, const std::vector<RenderTree::PaintStep>& steps, size_t from,
+                size_t to, const IntRect& area) {
+    for (size_t i = from; i < to; ++i) {
+        const RenderTree::PaintStep& step = steps[i];
+        if (step.raster)
+            step.raster->paint(cr, *step.item, step.image, area);
+        else
+            render::paintWithin(cr, *step.item, step.image, area);
+    }
+}
+
+// Paints steps [from, to) over the stage colour, all within `area`; whatever lies beneath the
+// topmost step that hides the whole area is left out.
+void paintOverColor(cairo_t* cr, const std::vector<RenderTree::PaintStep>& steps, size_t from,
+                    size_t to, const IntRect& area, uint32_t color) {
+    const size_t cover = topCover(steps, from, to, area);
+    cairo_save(cr);
+    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+    cairo_clip(cr);
+    if (cover == kNone) fillColor(cr, color);
+    paintSteps(cr, steps, cover == kNone ? from : cover, to, area);
+    cairo_restore(cr);
+}
+
+}  // namespace
 
 FrameComposer::FrameComposer(int width, int height) {
     resize(width, height);
@@ -23,6 +70,7 @@ void FrameComposer::resize(int width, int height) {
     surface_ = nullptr;
     width_ = height_ = 0;
     tree_.reset();
+    plate_.resize(0, 0);
     everything_ = true;
     if (width < 1 || height < 1) return;
     cairo_surface_t* s = createImageSurface(width, height);
@@ -34,6 +82,7 @@ void FrameComposer::resize(int width, int height) {
     cr_ = cairo_create(s);
     width_ = width;
     height_ = height;
+    plate_.resize(width, height);
 }
 
 uint8_t* FrameComposer::pixels() const {
@@ -44,53 +93,99 @@ int FrameComposer::stride() const {
     return surface_ ? cairo_image_surface_get_stride(surface_) : 0;
 }
 
+const DisplayObject* FrameComposer::plateBoundary() const {
+    return tree_.boundary().empty() ? nullptr : tree_.boundary().back();
+}
+
 const std::vector<IntRect>& FrameComposer::compose(const Stage& stage) {
     if (stage.stageWidth() != width_ || stage.stageHeight() != height_)
         resize(stage.stageWidth(), stage.stageHeight());
-    damage_.clear();
-    if (!surface_) return damage_;
+    std::vector<IntRect>& damage = changes_.damage;
+    if (!surface_) {
+        damage.clear();
+        return damage;
+    }
     const IntRect frame{0, 0, width_, height_};
-    tree_.update(stage, frame, damage_);
-    render::mergeDamage(damage_, frame);
-    if (everything_ || stage.color() != lastColor_) damage_.assign(1, frame);
+    tree_.update(stage, frame, changes_);
+    if (changes_.boundaryLost) dropPlate();
+    if (changes_.beneathReordered) plate_.invalidateAll();
+    if (!damage.empty()) followMovers();
+    render::mergeDamage(damage, frame);
+    if (everything_ || stage.color() != lastColor_) {
+        damage.assign(1, frame);
+        plate_.invalidateAll();
+    }
     everything_ = false;
     lastColor_ = stage.color();
-    for (const IntRect& area : damage_) paint(area, lastColor_);
-    if (!damage_.empty()) cairo_surface_flush(surface_);
-    return damage_;
+    if (!tree_.boundary().empty() && !damage.empty()) {
+        render::mergeDamage(changes_.beneath, frame);
+        for (const IntRect& area : changes_.beneath) bringPlateUpToDate(area);
+    }
+    for (const IntRect& area : damage) paint(area);
+    if (!damage.empty()) cairo_surface_flush(surface_);
+    return damage;
 }
 
-void FrameComposer::paint(const IntRect& area, uint32_t stageColor) {
-    steps_.clear();
-    tree_.stepsIn(area, steps_);
-    // Whatever lies beneath the topmost item that hides the whole area need not be painted.
-    size_t first = 0;
-    bool covered = false;
-    for (size_t i = steps_.size(); i-- > 0;) {
-        const RenderItem& top = steps_[i].image ? *steps_[i].image : *steps_[i].item;
-        if (top.bounds.contains(area) && render::coversOpaquely(top, area)) {
-            first = i;
-            covered = true;
-            break;
-        }
+void FrameComposer::followMovers() {
+    moving_.frame(changes_.movers);
+    const RenderTree::Mover* lowest = moving_.lowest();
+    if (lowest && lowest->path != tree_.boundary()) {
+        tree_.setBoundary(lowest->path);
+        plate_.invalidateAll();
     }
+}
+
+void FrameComposer::dropPlate() {
+    moving_.forget(tree_.boundary());
+    tree_.setBoundary({});
+    plate_.resize(width_, height_);  // lets go of the memory too
+}
+
+void FrameComposer::bringPlateUpToDate(const IntRect& area) {
+    // Tiles that hold nothing yet are painted when a frame first needs them.
+    if (!plate_.anyValidIn(area)) return;
+    paintPlate(area);
+    plate_.markPainted(area);
+}
+
+void FrameComposer::paintPlate(const IntRect& area) {
+    cairo_t* pc = plate_.context();
+    if (!pc) return;
+    const size_t beneath = tree_.stepsIn(area, plateSteps_);
+    if (tree_.boundary().empty()) {
+        dropPlate();
+        return;
+    }
+    paintOverColor(pc, plateSteps_, 0, beneath, area, lastColor_);
+}
+
+void FrameComposer::paint(const IntRect& area) {
+    const size_t beneath = tree_.stepsIn(area, steps_);
+    const size_t cover = topCover(steps_, 0, steps_.size(), area);
+    // Steps beneath the boundary that a repaint would paint here. One alone (the background,
+    // mostly) costs what copying the plate costs: the plate is worth it only for more.
+    const size_t first = cover == kNone ? 0 : cover;
+    const bool fromPlate = beneath > first + 1 && plate_.context() != nullptr;
+    if (!fromPlate) {
+        paintOverColor(cr_, steps_, 0, steps_.size(), area, lastColor_);
+        return;
+    }
+    stale_.clear();
+    plate_.claimStale(area, stale_);
+    for (const IntRect& tiles : stale_) paintPlate(tiles);
+    if (tree_.boundary().empty()) {
+        paintOverColor(cr_, steps_, 0, steps_.size(), area, lastColor_);
+        return;
+    }
+    cairo_surface_flush(plate_.surface());
     cairo_save(cr_);
     cairo_rectangle(cr_, area.x, area.y, area.width, area.height);
     cairo_clip(cr_);
-    if (!covered) {
-        cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_rgb(cr_, ((stageColor >> 16) & 0xFF) / 255.0,
-                             ((stageColor >> 8) & 0xFF) / 255.0, (stageColor & 0xFF) / 255.0);
-        cairo_paint(cr_);
-        cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
-    }
-    for (size_t i = first; i < steps_.size(); ++i) {
-        const RenderTree::PaintStep& step = steps_[i];
-        if (step.raster)
-            step.raster->paint(cr_, *step.item, step.image, area);
-        else
-            render::paintWithin(cr_, *step.item, step.image, area);
-    }
+    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr_, plate_.surface(), 0, 0);
+    cairo_paint(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+    paintSteps(cr_, steps_, beneath, steps_.size(), area);
     cairo_restore(cr_);
 }
 

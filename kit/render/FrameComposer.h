@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "kit/render/IntRect.h"
+#include "kit/render/MovingObjects.h"
+#include "kit/render/Plate.h"
 #include "kit/render/RenderTree.h"
 
 namespace kit {
 
+class DisplayObject;
 class Stage;
 
 // Draws the stage into one frame buffer that lives as long as the composer (a fresh buffer per
@@ -32,7 +35,10 @@ class FrameComposer {
     // invalidateAll() repaints everything.
     //
     // What was drawn is kept from frame to frame (RenderTree), so a frame costs what changed in
-    // it rather than what the stage holds.
+    // it rather than what the stage holds. While an object keeps moving (see MovingObjects),
+    // what lies beneath it is kept as a plate (Plate), brought up to date where something
+    // beneath changes, so that the object's frames cost the object and what lies above it,
+    // whatever lies beneath. Every frame holds the same pixels as a composer starting afresh.
     const std::vector<IntRect>& compose(const Stage& stage);
     // The next compose repaints the whole frame.
     void invalidateAll() { everything_ = true; }
@@ -44,9 +50,16 @@ class FrameComposer {
     int stride() const;
     int width() const { return width_; }
     int height() const { return height_; }
+    // The object beneath which the plate is kept, or null (compare only: it may be gone).
+    const DisplayObject* plateBoundary() const;
 
   private:
-    void paint(const IntRect& area, uint32_t stageColor);
+    using Steps = std::vector<RenderTree::PaintStep>;
+    void paint(const IntRect& area);
+    void paintPlate(const IntRect& area);
+    void bringPlateUpToDate(const IntRect& area);
+    void dropPlate();
+    void followMovers();
 
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
@@ -55,9 +68,13 @@ class FrameComposer {
     bool everything_ = true;
     uint32_t lastColor_ = 0;
     RenderTree tree_;
+    render::Plate plate_;
+    render::MovingObjects moving_;
     // Kept for their storage, which each frame reuses.
-    std::vector<IntRect> damage_;
-    std::vector<RenderTree::PaintStep> steps_;  // the painting of one repainted area
+    RenderTree::Changes changes_;
+    Steps steps_;       // the painting of one repainted area
+    Steps plateSteps_;  // the painting of one area of the plate
+    std::vector<IntRect> stale_;
 };
 
 }  // namespace kit

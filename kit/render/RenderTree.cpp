@@ -28,30 +28,90 @@ std::vector<bool> longestIncreasing(const std::vector<int>& sequence) {
     return kept;
 }
 
-void addDamage(std::vector<IntRect>& damage, const IntRect& r) {
-    if (!r.isEmpty()) damage.push_back(r);
+using Side = RenderTree::Side;
+
+// Items of a node on this side may change what lies beneath the boundary.
+bool reachesBeneath(Side side) {
+    return side == Side::Beneath || side == Side::Ancestor;
 }
+
+// The sides of the children of a node on `side` that stands at `depth` of the tree: the child
+// at `continues` carries the boundary's path on (npos: none does), the others lie before or
+// after it. A node on any other side passes its own side down.
+struct ChildSides {
+    Side before, at, after;
+    size_t continues = size_t(-1);
+
+    Side of(size_t i) const { return i < continues ? before : i == continues ? at : after; }
+};
+
+template <class ObjectOf>
+ChildSides childSides(Side side, const RenderTree::Path& boundary, size_t depth, size_t count,
+                      ObjectOf objectOf, bool& lost) {
+    if (side != Side::Ancestor) return {side, side, side};
+    const DisplayObject* next = boundary[depth + 1];
+    for (size_t i = 0; i < count; ++i)
+        if (objectOf(i) == next)
+            return {Side::Beneath, depth + 2 == boundary.size() ? Side::Inside : Side::Ancestor,
+                    Side::Above, i};
+    // The boundary left: nothing is known to lie above it any more.
+    lost = true;
+    return {Side::Beneath, Side::Beneath, Side::Beneath};
+}
+
+Side rootSide(const RenderTree::Path& boundary, const DisplayObject& root, bool& lost) {
+    if (boundary.empty()) return Side::Beneath;
+    if (boundary[0] != &root) {
+        lost = true;
+        return Side::Beneath;
+    }
+    return boundary.size() == 1 ? Side::Inside : Side::Ancestor;
+}
+
+bool sameContent(const RenderItem& a, const RenderItem& b) {
+    return a.bitmap == b.bitmap && a.bitmapVersion == b.bitmapVersion && a.graphics == b.graphics &&
+           a.graphicsVersion == b.graphicsVersion;
+}
+
+constexpr size_t kMaxMovers = 8;
 
 }  // namespace
 
+void RenderTree::Changes::clear() {
+    damage.clear();
+    beneath.clear();
+    movers.clear();
+    boundaryLost = false;
+    beneathReordered = false;
+}
+
 class RenderTree::Updater {
   public:
-    Updater(uint64_t seenStamp, bool checkPixels, const IntRect& clip, std::vector<IntRect>& damage)
-        : seenStamp_(seenStamp), checkPixels_(checkPixels), clip_(clip), damage_(damage) {}
+    Updater(uint64_t seenStamp, bool checkPixels, const IntRect& clip, const Path& boundary,
+            Changes& changes)
+        : seenStamp_(seenStamp),
+          checkPixels_(checkPixels),
+          clip_(clip),
+          boundary_(boundary),
+          changes_(changes) {}
 
-    // Brings `node`, which stands for `obj`, up to date. `redo` says that the placement
+    // Brings `node`, which stands for `obj` (the `index`th child of its parent, `depth` levels
+    // below the root, on `side` of the boundary), up to date. `redo` says that the placement
     // inherited from the parent changed, or that the node is new: everything is remade.
-    void visit(Node& node, const DisplayObject& obj, const Matrix& parentMatrix,
-               const ColorTransform& parentColor, bool redo) {
+    void visit(Node& node, const DisplayObject& obj, int index, size_t depth,
+               const Matrix& parentMatrix, const ColorTransform& parentColor, bool redo,
+               Side side) {
         const bool changed = obj.changeStamp() > seenStamp_;
         if (!changed && !redo && !checkPixels_) return;
+        PathStep step(*this, obj, index);
         node.object = &obj;
+        const bool wasShown = node.shown;
         bool moved = false;
         if (changed || redo) {
             Matrix m;
             ColorTransform ct;
             if (!placeChild(obj, parentMatrix, parentColor, m, ct)) {
-                hide(node);
+                hide(node, side);
                 return;
             }
             moved = !node.shown || !(m == node.matrix) || !(ct == node.color);
@@ -61,39 +121,76 @@ class RenderTree::Updater {
         }
         if (!node.shown) return;  // hidden before and its placement did not change
 
-        if (changed || moved)
-            refresh(node.graphics, graphicsItem(obj, node.matrix, node.color, clip_));
-        if (changed || moved || (checkPixels_ && obj.asBitmap()))
-            refresh(node.bitmap, bitmapItem(obj, node.matrix, node.color, clip_));
+        const bool own = reachesBeneath(side);
+        bool sameOwnContent = true;
+        if (changed || moved) {
+            RenderItem now = graphicsItem(obj, node.matrix, node.color, clip_);
+            sameOwnContent = sameContent(now, node.graphics);
+            refresh(node.graphics, now, own);
+        }
+        if (changed || moved || (checkPixels_ && obj.asBitmap())) {
+            RenderItem now = bitmapItem(obj, node.matrix, node.color, clip_);
+            sameOwnContent = sameOwnContent && sameContent(now, node.bitmap);
+            refresh(node.bitmap, now, own);
+        }
+        if (moved && wasShown && !redo && sameOwnContent) noteMover();
 
         if (const DisplayObjectContainer* container = obj.asContainer()) {
             const auto& kids = container->children();
-            if (changed || node.children.size() != kids.size()) matchChildren(node, kids);
+            if (changed || node.children.size() != kids.size()) matchChildren(node, kids, side);
+            const ChildSides sides = childSides(
+                side, boundary_, depth, kids.size(), [&](size_t i) { return kids[i].get(); },
+                changes_.boundaryLost);
             for (size_t i = 0; i < kids.size(); ++i)
-                visit(node.children[i], *kids[i], node.matrix, node.color,
-                      moved || !node.children[i].object);
+                visit(node.children[i], *kids[i], static_cast<int>(i), depth + 1, node.matrix,
+                      node.color, moved || !node.children[i].object, sides.of(i));
+            pairSiblings(node.children, sides);
         } else if (!node.children.empty()) {
-            for (Node& child : node.children) damageAll(child);
+            for (Node& child : node.children) damageAll(child, true);
             node.children.clear();
         }
 
-        pairSiblings(node.children);
         node.bounds = node.graphics.bounds.united(node.bitmap.bounds);
         for (const Node& child : node.children) node.bounds = node.bounds.united(child.bounds);
     }
 
-    void damageAll(const Node& node) {
-        addDamage(damage_, node.pairBounds);
-        addDamage(damage_, node.graphics.bounds);
-        addDamage(damage_, node.bitmap.bounds);
-        for (const Node& child : node.children) damageAll(child);
+    void damageAll(const Node& node, bool beneath) {
+        add(node.pairBounds, beneath);
+        add(node.graphics.bounds, beneath);
+        add(node.bitmap.bounds, beneath);
+        for (const Node& child : node.children) damageAll(child, beneath);
     }
 
   private:
+    // Keeps the objects (and their indices) from the root down to the one being visited.
+    struct PathStep {
+        PathStep(Updater& u, const DisplayObject& obj, int index) : u_(u) {
+            u_.path_.push_back(&obj);
+            u_.order_.push_back(index);
+        }
+        ~PathStep() {
+            u_.path_.pop_back();
+            u_.order_.pop_back();
+        }
+        PathStep(const PathStep&) = delete;
+        PathStep& operator=(const PathStep&) = delete;
+        Updater& u_;
+    };
+
+    void add(const IntRect& r, bool beneath) {
+        if (r.isEmpty()) return;
+        changes_.damage.push_back(r);
+        if (beneath) changes_.beneath.push_back(r);
+    }
+
+    void noteMover() {
+        if (changes_.movers.size() < kMaxMovers) changes_.movers.push_back({path_, order_});
+    }
+
     // Decides which siblings are painted as a drop shadow and its picture, from the bottom up;
     // a picture is in one pair at most. A pair that forms or breaks, and one whose partner
     // changes, damages what it covered and covers.
-    void pairSiblings(std::vector<Node>& nodes) {
+    void pairSiblings(std::vector<Node>& nodes, const ChildSides& sides) {
         bool taken = false;  // the node is the picture of the pair below it
         for (size_t k = 0; k < nodes.size(); ++k) {
             Node& shadow = nodes[k];
@@ -105,8 +202,10 @@ class RenderTree::Updater {
             IntRect covered =
                 paired ? shadow.bitmap.bounds.united(image->bitmap.bounds) : IntRect();
             if (partner == shadow.pairedWith && covered == shadow.pairBounds) continue;
-            addDamage(damage_, shadow.pairBounds);
-            addDamage(damage_, covered);
+            const bool beneath = reachesBeneath(sides.of(k)) ||
+                                 (k + 1 < nodes.size() && reachesBeneath(sides.of(k + 1)));
+            add(shadow.pairBounds, beneath);
+            add(covered, beneath);
             shadow.pairedWith = partner;
             shadow.pairBounds = covered;
             if (paired) image->raster.reset();  // painted with its shadow from now on
@@ -118,17 +217,17 @@ class RenderTree::Updater {
                node.children.empty();
     }
 
-    void hide(Node& node) {
-        damageAll(node);
+    void hide(Node& node, Side side) {
+        damageAll(node, side != Side::Inside && side != Side::Above);
         const DisplayObject* object = node.object;
         node = Node();
         node.object = object;
     }
 
-    void refresh(RenderItem& kept, const RenderItem& now) {
+    void refresh(RenderItem& kept, const RenderItem& now, bool beneath) {
         if (now.paintsLike(kept)) return;
-        addDamage(damage_, kept.bounds);
-        addDamage(damage_, now.bounds);
+        add(kept.bounds, beneath);
+        add(now.bounds, beneath);
         kept = now;
     }
 
@@ -136,12 +235,16 @@ class RenderTree::Updater {
     // kept, nodes of children that left are dropped, and new children get empty nodes (object
     // null) for the caller to fill in. Children that stay but changed their order relative to
     // the others that stay damage their pixels; the fewest such are picked.
-    void matchChildren(Node& node, const std::vector<std::shared_ptr<DisplayObject>>& kids) {
+    void matchChildren(Node& node, const std::vector<std::shared_ptr<DisplayObject>>& kids,
+                       Side side) {
         std::vector<Node>& old = node.children;
         const size_t n = kids.size(), o = old.size();
         size_t head = 0;
         while (head < n && head < o && old[head].object == kids[head].get()) ++head;
         if (head == n && head == o) return;
+        // Which children lie beneath the boundary may have changed, beyond what is damaged.
+        if (side == Side::Ancestor) changes_.beneathReordered = true;
+        const bool beneath = side != Side::Inside && side != Side::Above;
         size_t tail = 0;
         while (tail < n - head && tail < o - head &&
                old[o - 1 - tail].object == kids[n - 1 - tail].get())
@@ -177,30 +280,34 @@ class RenderTree::Updater {
             next[i] = std::move(old[from]);
         }
         for (size_t i = 0; i < o; ++i)
-            if (!taken[i]) damageAll(old[i]);
+            if (!taken[i]) damageAll(old[i], beneath);
         std::vector<bool> inOrder = longestIncreasing(keptOld);
         for (size_t k = 0; k < keptNew.size(); ++k)
-            if (!inOrder[k]) damageAll(next[keptNew[k]]);
+            if (!inOrder[k]) damageAll(next[keptNew[k]], beneath);
         old = std::move(next);
     }
 
     uint64_t seenStamp_;
     bool checkPixels_;
     const IntRect& clip_;
-    std::vector<IntRect>& damage_;
+    const Path& boundary_;
+    Changes& changes_;
+    Path path_;
+    std::vector<int> order_;
 };
 
-void RenderTree::update(const DisplayObject& root, const IntRect& clip,
-                        std::vector<IntRect>& damage) {
+void RenderTree::update(const DisplayObject& root, const IntRect& clip, Changes& changes) {
+    changes.clear();
     const uint64_t stamp = DisplayObject::latestChangeStamp();
     const uint64_t pixels = BitmapData::latestVersion();
     if (!(clip == clip_) || root_.object != &root) {
-        Updater(0, false, clip_, damage).damageAll(root_);
+        Updater(0, false, clip_, boundary_, changes).damageAll(root_, true);
         reset();
         clip_ = clip;
     }
-    Updater updater(seenStamp_, pixels != seenPixels_, clip_, damage);
-    updater.visit(root_, root, Matrix(), ColorTransform(), !root_.object);
+    Updater updater(seenStamp_, pixels != seenPixels_, clip_, boundary_, changes);
+    const Side side = rootSide(boundary_, root, changes.boundaryLost);
+    updater.visit(root_, root, 0, 0, Matrix(), ColorTransform(), !root_.object, side);
     seenStamp_ = stamp;
     seenPixels_ = pixels;
 }
@@ -211,24 +318,58 @@ void RenderTree::reset() {
     seenPixels_ = 0;
 }
 
-void RenderTree::stepsIn(const IntRect& area, std::vector<PaintStep>& out) {
-    collect(root_, area, out);
-}
+struct RenderTree::Collector {
+    const IntRect& area;
+    const Path& boundary;
+    std::vector<PaintStep>& out;
+    size_t beneath = 0;  // leading steps beneath the boundary
+    bool lost = false;   // a node of the boundary's path was not found
 
-void RenderTree::collect(Node& node, const IntRect& area, std::vector<PaintStep>& out) {
-    if (!node.bounds.intersects(area)) return;
-    if (node.graphics.bounds.intersects(area)) out.push_back({&node.graphics, nullptr, nullptr});
-    if (node.bitmap.bounds.intersects(area)) out.push_back({&node.bitmap, nullptr, &node.raster});
-    for (size_t k = 0; k < node.children.size(); ++k) {
-        Node& child = node.children[k];
-        if (!child.pairedWith) {
-            collect(child, area, out);
-        } else {
-            if (child.pairBounds.intersects(area))
-                out.push_back({&child.bitmap, &node.children[k + 1].bitmap, &child.raster});
-            ++k;
+    void step(const PaintStep& s, bool isBeneath) {
+        // Steps beneath the boundary come first; anything after the first one that is not
+        // stays above, whatever it claims.
+        if (isBeneath && beneath == out.size()) ++beneath;
+        out.push_back(s);
+    }
+
+    void collect(Node& node, size_t depth, Side side) {
+        if (!node.bounds.intersects(area)) return;
+        const bool own = reachesBeneath(side);
+        if (node.graphics.bounds.intersects(area)) step({&node.graphics, nullptr, nullptr}, own);
+        if (node.bitmap.bounds.intersects(area)) step({&node.bitmap, nullptr, &node.raster}, own);
+        const ChildSides sides = childSides(
+            side, boundary, depth, node.children.size(),
+            [&](size_t i) { return node.children[i].object; }, lost);
+        for (size_t k = 0; k < node.children.size(); ++k) {
+            Node& child = node.children[k];
+            if (!child.pairedWith) {
+                collect(child, depth + 1, sides.of(k));
+            } else {
+                if (child.pairBounds.intersects(area))
+                    step({&child.bitmap, &node.children[k + 1].bitmap, &child.raster},
+                         sides.of(k) == Side::Beneath && sides.of(k + 1) == Side::Beneath);
+                ++k;
+            }
         }
     }
+};
+
+size_t RenderTree::stepsIn(const IntRect& area, std::vector<PaintStep>& out) {
+    out.clear();
+    Collector c{area, boundary_, out};
+    if (boundary_.empty()) {
+        c.collect(root_, 0, Side::Above);
+        return 0;
+    }
+    bool lost = false;
+    const Side side =
+        root_.object ? rootSide(boundary_, *root_.object, lost) : (lost = true, Side::Above);
+    c.collect(root_, 0, lost ? Side::Above : side);
+    if (!lost && !c.lost) return c.beneath;
+    // An update would have said so first; should the path still be broken, nothing is known
+    // to lie beneath the boundary, which is dropped.
+    boundary_.clear();
+    return 0;
 }
 
 }  // namespace kit

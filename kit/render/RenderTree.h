@@ -20,15 +20,52 @@ class DisplayObject;
 // items whose inputs changed; a frame in which nothing changed costs one comparison. Pixels
 // changed inside a BitmapData carry no stamp: when any bitmap's pixels changed anywhere, the
 // update walks the whole tree and checks each bitmap's version.
+//
+// The tree can split the painting order at one object, the boundary: everything painted before
+// its own items lies beneath it. Updates then also say which changes lie beneath it, and paint
+// steps say whether they do, so that a composite of what lies beneath can be kept apart.
 class RenderTree {
   public:
-    // Brings the tree up to date with `root`, placed by its own transform, and appends to
-    // `damage` what changed: the pixels covered before and now by every item that appeared,
-    // disappeared, changed in a way that shows, or moved in the stacking order. Items are kept
-    // only where they touch `clip`; a new clip starts the tree over.
-    void update(const DisplayObject& root, const IntRect& clip, std::vector<IntRect>& damage);
-    // Forgets everything: the next update treats every item as new.
+    // An object given by the objects from the root down to it (compared, never followed).
+    using Path = std::vector<const DisplayObject*>;
+
+    // An object whose own placement (matrix or colour) changed while its parent's did not and
+    // while what it paints itself stayed the same: it moved, as a dragged or tweened object
+    // does, rather than played a new picture.
+    struct Mover {
+        Path path;
+        std::vector<int> order;  // its index among its siblings at each level, for comparing
+    };
+
+    // What an update found.
+    struct Changes {
+        // The pixels covered before and now by every item that appeared, disappeared, changed
+        // in a way that shows, or moved in the stacking order.
+        std::vector<IntRect> damage;
+        // The part of `damage` that may change what lies beneath the boundary (a superset).
+        std::vector<IntRect> beneath;
+        // The objects that moved (the first few).
+        std::vector<Mover> movers;
+        // The boundary left the tree (it stays set until changed).
+        bool boundaryLost = false;
+        // Children were added, removed or reordered next to the boundary or one of its
+        // ancestors: anything beneath it may have changed.
+        bool beneathReordered = false;
+
+        void clear();
+    };
+
+    // Brings the tree up to date with `root`, placed by its own transform, and adds what
+    // changed to `changes` (cleared first). Items are kept only where they touch `clip`; a new
+    // clip starts the tree over.
+    void update(const DisplayObject& root, const IntRect& clip, Changes& changes);
+    // Forgets everything: the next update treats every item as new. The boundary stays.
     void reset();
+
+    // Sets the boundary (empty: none), from the next update and paint steps on.
+    void setBoundary(Path path) { boundary_ = std::move(path); }
+    const Path& boundary() const { return boundary_; }
+
     // One step of painting: an item, or a drop shadow together with its picture (`image`),
     // with the picture kept of it.
     struct PaintStep {
@@ -36,10 +73,20 @@ class RenderTree {
         const RenderItem* image;
         render::ItemRaster* raster;  // null for items that keep none
     };
-    // Appends the steps that touch `area`, in painting order. Only a drop shadow and its
-    // picture that are sibling bitmaps (see isDropShadow) are painted together, so that how an
-    // item is painted never depends on items elsewhere in the tree.
-    void stepsIn(const IntRect& area, std::vector<PaintStep>& out);
+    // Fills `out` with the steps that touch `area`, in painting order, and returns how many of
+    // them (the first ones) lie beneath the boundary; none without a boundary (or when its
+    // path is no longer in the tree, which drops it). Only a drop shadow
+    // and its picture that are sibling bitmaps (see isDropShadow) are painted together, so that
+    // how an item is painted never depends on items elsewhere in the tree.
+    size_t stepsIn(const IntRect& area, std::vector<PaintStep>& out);
+
+    // Where a node lies from the boundary.
+    enum class Side : uint8_t {
+        Beneath,   // painted wholly before the boundary
+        Ancestor,  // an ancestor of the boundary: its own items beneath, its children split
+        Inside,    // the boundary or one of its descendants
+        Above,     // painted wholly after the boundary
+    };
 
   private:
     struct Node {
@@ -58,11 +105,11 @@ class RenderTree {
         render::ItemRaster raster;  // of the bitmap item, or of the pair it shadows
     };
     class Updater;
-
-    static void collect(Node& node, const IntRect& area, std::vector<PaintStep>& out);
+    struct Collector;
 
     Node root_;
     IntRect clip_;
+    Path boundary_;
     uint64_t seenStamp_ = 0;   // the latest change stamp at the last update
     uint64_t seenPixels_ = 0;  // the latest bitmap version at the last update
 };

@@ -94,7 +94,6 @@ void Lib::create(std::function<void()> onLoaded, int width, int height, double f
         trace.frameBegins();
         if (!window.pumpEvents(*r.input)) break;
         FrameLoop::instance().runFrame();
-        if (window.needsFullPresent()) r.composer->invalidateAll();
         const auto& damage = r.composer->compose(*r.stage);
         const bool presented =
             window.present(reinterpret_cast<const uint32_t*>(r.composer->pixels()),

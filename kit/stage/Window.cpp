@@ -60,9 +60,14 @@ Window::Window(const std::string& title, int flags, int stageWidth, int stageHei
 }
 
 Window::~Window() {
+    if (converted_) SDL_FreeSurface(converted_);
     FrameLoop::setWaker(nullptr);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+SDL_Surface* Window::surface() const {
+    return SDL_GetWindowSurface(window_);
 }
 
 bool Window::touchDevicePresent() const {
@@ -79,6 +84,9 @@ void Window::updateLayout() {
     if (!(scale_ > 0)) scale_ = 1;
     offsetX_ = int(std::lround((windowWidth_ - stageWidth_ * scale_) / 2));
     offsetY_ = int(std::lround((windowHeight_ - stageHeight_ * scale_) / 2));
+    scaler_.setLayout(stageWidth_, stageHeight_,
+                      {offsetX_, offsetY_, int(std::lround(stageWidth_ * scale_)),
+                       int(std::lround(stageHeight_ * scale_))});
     fullPresent_ = true;
 }
 
@@ -129,6 +137,22 @@ bool Window::pumpEvents(InputRouter& input) {
     return true;
 }
 
+SDL_Surface* Window::scaleTarget(SDL_Surface* window) {
+    const Uint32 format = window->format->format;
+    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+        if (converted_) SDL_FreeSurface(converted_);
+        converted_ = nullptr;
+        return window;
+    }
+    if (!converted_ || converted_->w != window->w || converted_->h != window->h) {
+        if (converted_) SDL_FreeSurface(converted_);
+        converted_ =
+            SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (converted_) SDL_SetSurfaceBlendMode(converted_, SDL_BLENDMODE_NONE);
+    }
+    return converted_;
+}
+
 bool Window::present(const uint32_t* pixels, int width, int height, int stride,
                      const std::vector<IntRect>& damage) {
     if (!pixels || width <= 0 || height <= 0) return false;
@@ -138,39 +162,40 @@ bool Window::present(const uint32_t* pixels, int width, int height, int stride,
         updateLayout();
     }
     if (damage.empty() && !fullPresent_) return false;
-    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    SDL_Surface* window = SDL_GetWindowSurface(window_);
+    if (!window) return false;
+    SDL_Surface* target = scaleTarget(window);
     if (!target) return false;
-    SDL_Surface* frame =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), stageWidth_, stageHeight_,
-                                           32, stride, SDL_PIXELFORMAT_ARGB8888);
-    if (!frame) return false;
-    SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
 
-    std::vector<SDL_Rect> updated;
-    if (fullPresent_ || scale_ != 1.0) {
-        SDL_Rect dst{offsetX_, offsetY_, int(std::lround(stageWidth_ * scale_)),
-                     int(std::lround(stageHeight_ * scale_))};
+    // The window pixels to write: all of them after a change of size, else those that show
+    // what changed.
+    updated_.clear();
+    const IntRect place = scaler_.place();
+    if (fullPresent_) {
         // Black bars where the stage leaves the window uncovered; a stage that fills the
         // window is not painted twice.
-        const bool covers = dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= windowWidth_ &&
-                            dst.y + dst.h >= windowHeight_;
-        if (fullPresent_ && !covers)
+        if (!place.contains({0, 0, target->w, target->h}))
             SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-        if (scale_ == 1.0)
-            SDL_BlitSurface(frame, nullptr, target, &dst);
-        else
-            SDL_BlitScaled(frame, nullptr, target, &dst);
-        updated.push_back(fullPresent_ ? SDL_Rect{0, 0, windowWidth_, windowHeight_} : dst);
+        updated_.push_back({place.x, place.y, place.width, place.height});
     } else {
-        for (const IntRect& r : damage) {
-            SDL_Rect src{r.x, r.y, r.width, r.height};
-            SDL_Rect dst{src.x + offsetX_, src.y + offsetY_, src.w, src.h};
-            SDL_BlitSurface(frame, &src, target, &dst);
-            updated.push_back(dst);
-        }
+        for (const IntRect& r : damage)
+            if (IntRect w = scaler_.windowPixelsOf(r); !w.isEmpty())
+                updated_.push_back({w.x, w.y, w.width, w.height});
     }
-    SDL_FreeSurface(frame);
-    SDL_UpdateWindowSurfaceRects(window_, updated.data(), int(updated.size()));
+    // The surface may be smaller than the layout thinks while a resize is on its way.
+    const IntRect surface{0, 0, target->w, target->h};
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+    for (SDL_Rect& r : updated_) {
+        const IntRect w = IntRect{r.x, r.y, r.w, r.h}.intersected(surface);
+        scaler_.scale(pixels, size_t(stride), static_cast<uint32_t*>(target->pixels),
+                      size_t(target->pitch), w);
+        r = {w.x, w.y, w.width, w.height};
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (fullPresent_) updated_.assign(1, SDL_Rect{0, 0, window->w, window->h});
+    if (target != window)
+        for (SDL_Rect r : updated_) SDL_BlitSurface(target, &r, window, &r);
+    SDL_UpdateWindowSurfaceRects(window_, updated_.data(), int(updated_.size()));
     fullPresent_ = false;
     return true;
 }

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "kit/render/IntRect.h"
+#include "kit/stage/FrameScaler.h"
 
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace kit {
 
@@ -26,18 +28,23 @@ class Window {
 
     // Dispatches pending input; false once the window has been closed.
     bool pumpEvents(InputRouter& input);
-    // Shows the damaged parts of the frame (ARGB pixels of the stage's size); false when there
-    // was nothing to show.
+    // Shows the damaged parts of the frame (ARGB pixels of the stage's size): only the window
+    // pixels that show them are scaled and sent, whatever the window's size. After the window
+    // changed size or was uncovered, the whole frame is shown, whatever the damage: the frame
+    // must hold every pixel, as the composer's does. False when there was nothing to show.
     bool present(const uint32_t* pixels, int width, int height, int stride,
                  const std::vector<IntRect>& damage);
-    // True after the window changed size: the next frame must be presented whole.
-    bool needsFullPresent() const { return fullPresent_; }
     bool touchDevicePresent() const;
+    // The window's pixels as presented (null when SDL has none to give).
+    SDL_Surface* surface() const;
     // Sleeps until input arrives, FrameLoop::wake is called or `ms` have passed.
     void waitForInput(int64_t ms);
 
   private:
     void updateLayout();
+    // Where the scaled frame is written: the window surface itself when it takes 32-bit
+    // pixels as the frame holds them, else a kept surface converted by the blit afterwards.
+    SDL_Surface* scaleTarget(SDL_Surface* window);
     double toStageX(double windowX) const { return (windowX - offsetX_) / scale_; }
     double toStageY(double windowY) const { return (windowY - offsetY_) / scale_; }
 
@@ -47,6 +54,9 @@ class Window {
     double scale_ = 1;
     int offsetX_ = 0, offsetY_ = 0;
     bool fullPresent_ = true;
+    FrameScaler scaler_;
+    SDL_Surface* converted_ = nullptr;  // the window's size, for windows of other formats
+    std::vector<SDL_Rect> updated_;
 };
 
 }  // namespace kit

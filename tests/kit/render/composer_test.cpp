@@ -60,6 +60,8 @@ struct Scene {
                        {0, 0xFFFF8000, 0xFFFF8000, 0, 0xFFFF8000, 0xFF000000, 0xFFFF8000,
                         0x80FF8000, 0, 0xFFFF8000, 0xFFFF8000, 0});
     std::shared_ptr<BitmapData> crabPixels = pixels::filled(5, 4, 0xC0E02020);
+    std::shared_ptr<BitmapData> clearPixels =
+        pixels::filled(6, 4, 0);  // put on the stage by a change
 
     Scene() {
         auto sea = std::make_shared<BitmapData>(64, 48, false, 0xFF2060A0);
@@ -138,12 +140,15 @@ TEST(FrameComposer, OneMovedObjectRepaintsOnlyItsOldAndNewPlace) {
     EXPECT_TRUE(matchesFreshFrame(composer, s.stage));
 }
 
-TEST(FrameComposer, RepaintsMatchAFullFrameAfterEveryKindOfChange) {
-    Scene s;
-    struct Change {
-        const char* what;
-        std::function<void(Scene&)> apply;
-    } changes[] = {
+namespace {
+
+struct Change {
+    const char* what;
+    std::function<void(Scene&)> apply;
+};
+
+const std::vector<Change>& everyKindOfChange() {
+    static const std::vector<Change> changes = {
         {"move", [](Scene& s) { s.fish->setX(30.75); }},
         {"fade", [](Scene& s) { s.crab->setAlpha(0.3); }},
         {"hide", [](Scene& s) { s.strip->setVisible(false); }},
@@ -172,6 +177,13 @@ TEST(FrameComposer, RepaintsMatchAFullFrameAfterEveryKindOfChange) {
         {"pixels shown twice change in place",
          [](Scene& s) {
              s.fishPixels->copyPixels(*pixels::filled(1, 2, 0xFF0000FF), {0, 0, 1, 2}, {2, 0});
+         }},
+        // A picture that leaves no mark yet, then is painted in where it lies.
+        {"a clear picture put in place",
+         [](Scene& s) { s.stage.addChildAt(scene::bitmap(s.clearPixels, 40, 20), 3); }},
+        {"the clear picture painted in",
+         [](Scene& s) {
+             s.clearPixels->copyPixels(*pixels::filled(3, 2, 0xFF00FF00), {0, 0, 3, 2}, {2, 1});
          }},
         {"a far object between a shadow and its picture",
          [](Scene& s) { s.fish->addChildAt(scene::rect(9, 9, 1, 1, 0xFF00FF), 1); }},
@@ -223,13 +235,190 @@ TEST(FrameComposer, RepaintsMatchAFullFrameAfterEveryKindOfChange) {
          }},
         {"nothing", [](Scene&) {}},
     };
+    return changes;
+}
+
+// A scaled, shadowed drop in `s`, which `frame` moves by fractions of a pixel and composes.
+struct Drop {
+    std::shared_ptr<Sprite> sprite;
+    double t = 0;
+    double top = 0;  // of its parent, on the stage
+
+    explicit Drop(Scene& s) {
+        auto shadow = scene::bitmap(s.fishPixels, 1, 1, true);
+        shadow->setColorTransform(ColorTransform(0, 0, 0, 0.4));
+        sprite = scene::group(shadow, scene::bitmap(s.fishPixels, 0, 0, true));
+        sprite->setScaleX(1.75);
+        sprite->setScaleY(1.5);
+    }
+    void frame(FrameComposer& composer, const Stage& stage) {
+        t += 0.37;
+        sprite->setX(20 + 14 * std::sin(t));
+        sprite->setY(14 + 9 * std::cos(t * 0.8) - top / 2);
+        composer.compose(stage);
+    }
+};
+
+}  // namespace
+
+TEST(FrameComposer, RepaintsMatchAFullFrameAfterEveryKindOfChange) {
+    Scene s;
     FrameComposer composer;
     composer.compose(s.stage);
-    for (const Change& change : changes) {
+    for (const Change& change : everyKindOfChange()) {
         change.apply(s);
         composer.compose(s.stage);
         EXPECT_TRUE(matchesFreshFrame(composer, s.stage)) << "after: " << change.what;
     }
+}
+
+// While an object keeps moving, what lies beneath it is kept apart and only brought up to date
+// where it changes: every change, beneath, above or to the moving object's own ancestors, must
+// still show as a full frame shows it.
+TEST(FrameComposer, RepaintsMatchAFullFrameWhileSomethingKeepsMoving) {
+    struct Placement {
+        const char* where;
+        std::function<void(Scene&, std::shared_ptr<Sprite>)> put;
+        double top;  // of the parent, on the stage
+    } placements[] = {
+        {"on top", [](Scene& s, std::shared_ptr<Sprite> o) { s.stage.addChild(o); }, 0},
+        {"between the fish and the crab",
+         [](Scene& s, std::shared_ptr<Sprite> o) { s.stage.addChildAt(o, 2); }, 0},
+        {"in the strip", [](Scene& s, std::shared_ptr<Sprite> o) { s.strip->addChildAt(o, 1); },
+         38},
+    };
+    for (const Placement& placement : placements) {
+        Scene s;
+        Drop drop(s);
+        drop.top = placement.top;
+        placement.put(s, drop.sprite);
+        FrameComposer composer;
+        auto frame = [&] { drop.frame(composer, s.stage); };
+        for (int i = 0; i < 4; ++i) frame();
+        EXPECT_EQ(composer.plateBoundary(), drop.sprite.get()) << placement.where;
+        for (const Change& change : everyKindOfChange()) {
+            change.apply(s);
+            frame();
+            EXPECT_TRUE(matchesFreshFrame(composer, s.stage))
+                << placement.where << ", after: " << change.what;
+        }
+    }
+}
+
+TEST(FrameComposer, RepaintsMatchAFullFrameWhenTheMovingObjectChangesItsPlace) {
+    const std::pair<const char*, std::function<void(Scene&, std::shared_ptr<Sprite>)>> reorders[] =
+        {
+            {"beneath the crab and the strip",
+             [](Scene& s, std::shared_ptr<Sprite> o) { s.stage.addChildAt(o, 2); }},
+            {"to the bottom",
+             [](Scene& s, std::shared_ptr<Sprite> o) { s.stage.addChildAt(o, 0); }},
+            {"into the fish", [](Scene& s, std::shared_ptr<Sprite> o) { s.fish->addChild(o); }},
+            {"something beneath it to the top",
+             [](Scene& s, std::shared_ptr<Sprite>) { s.stage.addChild(s.crab); }},
+            {"something beneath it removed",
+             [](Scene& s, std::shared_ptr<Sprite>) { s.stage.removeChild(s.crab); }},
+            {"something new beneath it",
+             [](Scene& s, std::shared_ptr<Sprite>) {
+                 s.stage.addChildAt(scene::rect(20, 10, 30, 20, 0x00FF00, 0.5), 1);
+             }},
+        };
+    for (const auto& [what, reorder] : reorders) {
+        Scene s;
+        Drop drop(s);
+        s.stage.addChild(drop.sprite);
+        FrameComposer composer;
+        for (int i = 0; i < 40; ++i) {
+            if (i == 20) reorder(s, drop.sprite);
+            drop.frame(composer, s.stage);
+            ASSERT_TRUE(matchesFreshFrame(composer, s.stage)) << what << ", frame " << i;
+        }
+    }
+}
+
+// A scaled picture moved by whole pixels is kept and moved along; by a fraction, it is made
+// anew. Either way it shows what a new picture at its place shows, at the stage's edges too.
+TEST(FrameComposer, PicturesMovedByWholePixelsShowAsNewOnes) {
+    Scene s;
+    Drop drop(s);
+    drop.sprite->setX(10.37);
+    drop.sprite->setY(12.61);
+    s.stage.addChild(drop.sprite);
+    auto tinted = scene::bitmap(s.crabPixels, 30.5, 20.25, true);
+    tinted->setColorTransform(ColorTransform(0.5, 1, 1, 0.8, 0, 60, 0));
+    tinted->setScaleX(-1.3);
+    s.stage.addChild(tinted);
+    FrameComposer composer;
+    composer.compose(s.stage);
+    const struct {
+        double dx, dy;
+    } steps[] = {{3, 0}, {-2, 1}, {0, -4}, {-9, 0}, {-7, -11}, {0.5, 0}, {40, 20}, {-1, 30}};
+    for (const auto& step : steps)
+        for (const auto& object : {std::static_pointer_cast<DisplayObject>(drop.sprite),
+                                   std::static_pointer_cast<DisplayObject>(tinted)}) {
+            object->setX(object->x() + step.dx);
+            object->setY(object->y() + step.dy);
+            composer.compose(s.stage);
+            ASSERT_TRUE(matchesFreshFrame(composer, s.stage))
+                << "moved by " << step.dx << "," << step.dy << " to " << object->x() << ","
+                << object->y();
+        }
+}
+
+TEST(FrameComposer, AnimationsBeneathAMovingObjectShowWithoutMovingThePlate) {
+    Scene s;
+    auto drop = scene::group(scene::bitmap(s.fishPixels, 0, 0, true));
+    drop->setScaleX(2.25);
+    drop->setScaleY(2.25);
+    s.stage.addChild(drop);
+    std::shared_ptr<BitmapData> looks[] = {s.crabPixels, s.fishPixels,
+                                           pixels::filled(3, 3, 0x80FFFFFF)};
+    auto playing = std::static_pointer_cast<Bitmap>(s.crab->getChildAt(0));
+    FrameComposer composer;
+    for (int i = 0; i < 24; ++i) {
+        drop->setX(10 + 1.3 * i);
+        drop->setY(8 + 0.7 * i);
+        // A new picture at a new offset, as a sprite sheet plays, and pixels drawn in place.
+        playing->setBitmapData(looks[i % 3]);
+        playing->setX(i % 2);
+        if (i % 5 == 0) {
+            s.fishPixels->copyPixels(*pixels::filled(1, 1, 0xFF00FF00 + i), {0, 0, 1, 1}, {1, 1});
+        }
+        composer.compose(s.stage);
+        ASSERT_TRUE(matchesFreshFrame(composer, s.stage)) << "frame " << i;
+        if (i >= 3) {
+            EXPECT_EQ(composer.plateBoundary(), drop.get()) << "frame " << i;
+        }
+    }
+}
+
+TEST(FrameComposer, KeepsAPlateBeneathTheLowestObjectThatKeepsMoving) {
+    Scene s;
+    FrameComposer composer;
+    composer.compose(s.stage);
+    // A nudge there and back is no reason to keep anything.
+    s.crab->setX(15);
+    composer.compose(s.stage);
+    s.crab->setX(14);
+    composer.compose(s.stage);
+    EXPECT_EQ(composer.plateBoundary(), nullptr);
+    // Two objects moving together: beneath the lower one.
+    for (int i = 1; i <= 3; ++i) {
+        s.crab->setX(14 + i);
+        s.fish->setY(8 + i);
+        composer.compose(s.stage);
+    }
+    EXPECT_EQ(composer.plateBoundary(), s.fish.get());
+    // Once only the crab goes on, the plate follows it up.
+    for (int i = 1; i <= 6; ++i) {
+        s.crab->setY(12 + i);
+        composer.compose(s.stage);
+    }
+    EXPECT_EQ(composer.plateBoundary(), s.crab.get());
+    // The object beneath which the plate lies leaves: nothing is kept.
+    s.stage.removeChild(s.crab);
+    composer.compose(s.stage);
+    EXPECT_EQ(composer.plateBoundary(), nullptr);
+    EXPECT_TRUE(matchesFreshFrame(composer, s.stage));
 }
 
 // The composer keeps pictures of what it painted and paints a drop shadow and its picture as
