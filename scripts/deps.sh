@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   festival festvox-us-slt-hts sox libsox-fmt-all lame mpg123 fonts-dejavu-core
   libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us
-  xvfb xauth xdotool imagemagick python3
+  xvfb xauth xdotool imagemagick libx11-dev python3
 )
 missing=()
 for p in "${packages[@]}"; do

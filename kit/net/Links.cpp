@@ -7,6 +7,7 @@
 #include "kit/base/Error.h"
 #include "kit/base/Trace.h"
 #include "kit/net/DesktopOpener.h"
+#include "kit/net/LinkRecorder.h"
 
 namespace kit {
 namespace {
@@ -26,6 +27,7 @@ std::optional<std::string> openOnDesktop(const std::string& url) {
         if (testOpener()(url)) return std::nullopt;
         return "the desktop could not open it";
     }
+    if (const auto record = net::linkRecordFile()) return net::recordLink(*record, url);
     return net::startDesktopOpener(url);
 }
 

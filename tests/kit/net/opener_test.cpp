@@ -16,6 +16,7 @@
 #include "kit/base/FrameLoop.h"
 #include "kit/base/Trace.h"
 #include "kit/net/DesktopOpener.h"
+#include "kit/net/LinkRecorder.h"
 #include "kit/net/Links.h"
 #include "kit/stage/KitStartup.h"
 #include "kit/stage/Lib.h"
@@ -110,6 +111,29 @@ TEST_F(DesktopOpenerTest, AnOpenerThatFailsIsTracedWhenItEnds) {
     ASSERT_EQ(traces.size(), 1u);
     EXPECT_NE(traces[0].find("status 3"), std::string::npos) << traces[0];
     EXPECT_NE(traces[0].find("https://example.com/failing"), std::string::npos) << traces[0];
+}
+
+// With KIT_LINK_RECORD set, links are written to its file, one a line, and no opener is
+// started, even when one is installed; refused links are not written. An unwritable record is
+// a failure like a missing opener.
+TEST_F(DesktopOpenerTest, TheLinkRecordTakesTheOpenersPlace) {
+    installOpener("touch \"$0.ran\"");
+    const fs::path record = file("links.txt");
+    ::setenv(kit::net::kLinkRecordVariable, record.c_str(), 1);
+    kit::openWebLink("https://example.com/one");
+    EXPECT_THROW(kit::openWebLink("file:///etc/passwd"), kit::Error);
+    EXPECT_TRUE(kit::PDLServiceCall("palm://com.palm.applicationManager/open",
+                                    R"({"target":"https://example.com/two"})"));
+    EXPECT_EQ(kit::net::openersRunning(), 0u);
+    std::ifstream in(record);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              "https://example.com/one\nhttps://example.com/two\n");
+
+    ::setenv(kit::net::kLinkRecordVariable, file("no-such-folder/links.txt").c_str(), 1);
+    EXPECT_THROW(kit::openWebLink("https://example.com/three"), kit::Error);
+    ::unsetenv(kit::net::kLinkRecordVariable);
+    kit::FrameLoop::instance().runFrame();
+    EXPECT_FALSE(fs::exists(file("xdg-open.ran")));
 }
 
 }  // namespace
