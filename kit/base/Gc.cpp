@@ -7,20 +7,36 @@
 namespace kit {
 namespace {
 uint64_t requests = 0;
-int64_t lastTrimMs = -1'000'000;
-// Teardown asks for several collections in a row; giving pages back once per burst is
-// enough, and each trim costs real time.
-constexpr int64_t kTrimSpacingMs = 100;
+bool pending = false;
+int64_t pendingSinceMs = 0;
 }  // namespace
 
 void requestFullCollection() {
     ++requests;
-    const int64_t now = Clock::nowMs();
-    if (now - lastTrimMs < kTrimSpacingMs && now >= lastTrimMs) return;
-    lastTrimMs = now;
-    malloc_trim(0);
+    if (pending) return;
+    pending = true;
+    pendingSinceMs = Clock::nowMs();
 }
 
-uint64_t fullCollectionCount() { return requests; }
+uint64_t fullCollectionCount() {
+    return requests;
+}
+
+bool collectionPending() {
+    return pending;
+}
+
+int64_t collectionWaitedMs() {
+    if (!pending) return 0;
+    const int64_t waited = Clock::nowMs() - pendingSinceMs;
+    return waited > 0 ? waited : 0;
+}
+
+bool collectPending() {
+    if (!pending) return false;
+    pending = false;
+    malloc_trim(0);
+    return true;
+}
 
 }  // namespace kit

@@ -12,6 +12,10 @@ struct FrameSleep {
 // Even with nothing due, a frame runs at least this often.
 constexpr int64_t kLongestIdleMs = 1000;
 
+// Freed memory waits for an idle moment to go back to the system, but no longer than this
+// while something keeps moving.
+constexpr int64_t kLongestCollectionWaitMs = 5000;
+
 // After a frame: `toNextBeatMs` until the next frame of the regular rate (negative when
 // behind), `toNextDueMs` until a frame step next has work (FrameLoop::kNothingDue for never),
 // `presented` whether the frame showed anything. While something moves or is due by the next

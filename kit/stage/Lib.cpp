@@ -9,6 +9,7 @@
 #include "kit/base/Clock.h"
 #include "kit/base/Error.h"
 #include "kit/base/FrameLoop.h"
+#include "kit/base/Gc.h"
 #include "kit/net/Links.h"
 #include "kit/render/FrameComposer.h"
 #include "kit/stage/FramePacing.h"
@@ -113,12 +114,18 @@ void Lib::create(std::function<void()> onLoaded, int width, int height, double f
                             due == FrameLoop::kNothingDue ? due : due - kitNow, presented);
         if (sleep.wakesOnInput) {
             // Nothing moves: sleep until input or the next piece of work, then start the beat
-            // again from there.
+            // again from there. Freed memory goes back now, where its cost delays no motion.
+            collectPending();
             window.waitForInput(sleep.ms);
             nextFrame = double(SDL_GetTicks64());
-        } else if (nextFrame > now)
-            SDL_Delay(Uint32(nextFrame - now));
-        else if (now - nextFrame > interval * 4)
+        } else if (nextFrame > now) {
+            // Something keeps moving: freed memory still goes back once it has waited long.
+            if (collectionWaitedMs() >= kLongestCollectionWaitMs) {
+                collectPending();
+                now = double(SDL_GetTicks64());
+            }
+            if (nextFrame > now) SDL_Delay(Uint32(nextFrame - now));
+        } else if (now - nextFrame > interval * 4)
             nextFrame = now;  // fell behind: don't race
     }
 }

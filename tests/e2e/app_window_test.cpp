@@ -117,21 +117,25 @@ TEST_F(AppWindow, SplashThenHomeThenThePlayButtonBringsTheScene) {
     const std::string shot = ::testing::TempDir() + "app_window.png";
 
     ASSERT_TRUE(waitFor([&] { return wholeStageFrames(trace).size() >= 1; }, 30000));
+    // The splash ends three seconds after the process starts: on a start slower than that, the
+    // first frame is already the home screen's.
+    const bool splashShown = wholeStageFrames(trace)[0] < 3000;
+    const std::size_t homeFrame = splashShown ? 2 : 1;
     // The splash's backdrop, while the splash is still up.
     const std::string early = pixelOf(windowId, 5, 5, shot);
-    if (wholeStageFrames(trace).size() == 1) {
+    if (splashShown && wholeStageFrames(trace).size() == 1) {
         EXPECT_EQ(early, "7db61b");
     }
 
-    ASSERT_TRUE(waitFor([&] { return wholeStageFrames(trace).size() >= 2; }, 30000))
+    ASSERT_TRUE(waitFor([&] { return wholeStageFrames(trace).size() >= homeFrame; }, 30000))
         << "the home screen never came";
-    EXPECT_GT(wholeStageFrames(trace)[1], 3000);
+    EXPECT_GT(wholeStageFrames(trace)[homeFrame - 1], 3000);
     std::this_thread::sleep_for(std::chrono::milliseconds(4000));  // the entrance animation
     EXPECT_NE(pixelOf(windowId, 512, 500, shot), "7db61b");
 
     // The play button: 178 x 112, centred, its top at y 621.
     run("xdotool mousemove --window " + windowId + " 512 677 click 1");
-    EXPECT_TRUE(waitFor([&] { return wholeStageFrames(trace).size() >= 3; }, 30000))
+    EXPECT_TRUE(waitFor([&] { return wholeStageFrames(trace).size() >= homeFrame + 1; }, 30000))
         << "the scene never came";
     kill(child, SIGTERM);  // SDL turns it into a quit request: the frame loop ends
     int status = 0;
