@@ -62,6 +62,9 @@ struct Scene {
     std::shared_ptr<BitmapData> crabPixels = pixels::filled(5, 4, 0xC0E02020);
     std::shared_ptr<BitmapData> clearPixels =
         pixels::filled(6, 4, 0);  // put on the stage by a change
+    // Mostly clear, with an opaque and a translucent block: put on the stage by a change.
+    std::shared_ptr<BitmapData> wreckPixels = pixels::filled(16, 12, 0);
+    std::shared_ptr<Bitmap> wreck;
 
     Scene() {
         auto sea = std::make_shared<BitmapData>(64, 48, false, 0xFF2060A0);
@@ -92,6 +95,11 @@ struct Scene {
         stage.addChild(fish);
         stage.addChild(crab);
         stage.addChild(strip);
+        wreckPixels->copyPixels(*pixels::filled(8, 6, 0xFF806040), {0, 0, 8, 6}, {0, 0});
+        wreckPixels->copyPixels(*pixels::filled(6, 4, 0x80208040), {0, 0, 6, 4}, {9, 7});
+        wreck = scene::bitmap(wreckPixels, 4.5, 3.25, true);
+        wreck->setScaleX(3.5);
+        wreck->setScaleY(3.5);
     }
 };
 
@@ -224,6 +232,17 @@ const std::vector<Change>& everyKindOfChange() {
         {"unfold", [](Scene& s) { s.crab->setScaleX(-1.5); }},
         {"lose position", [](Scene& s) { s.fish->setY(std::numeric_limits<double>::quiet_NaN()); }},
         {"regain position", [](Scene& s) { s.fish->setY(20); }},
+        {"a large, mostly clear picture put beneath the fish",
+         [](Scene& s) { s.stage.addChildAt(s.wreck, 1); }},
+        {"something moves from over its opaque part to over its clear and translucent ones",
+         [](Scene& s) {
+             s.crab->setX(44);
+             s.crab->setY(26);
+         }},
+        {"its clear part painted in",
+         [](Scene& s) {
+             s.wreckPixels->copyPixels(*pixels::filled(4, 3, 0xFF00FF00), {0, 0, 4, 3}, {10, 1});
+         }},
         {"remove", [](Scene& s) { s.stage.removeChild(s.crab); }},
         {"add new",
          [](Scene& s) { s.stage.addChildAt(scene::rect(40, 5, 9, 9, 0x00FF00, 0.5), 1); }},
@@ -362,6 +381,32 @@ TEST(FrameComposer, PicturesMovedByWholePixelsShowAsNewOnes) {
                 << "moved by " << step.dx << "," << step.dy << " to " << object->x() << ","
                 << object->y();
         }
+}
+
+// A kept picture is copied only where it shows; pixels drawn into it later, where it was clear
+// when it was kept, must show all the same.
+TEST(FrameComposer, PixelsDrawnIntoTheClearPartOfAKeptPictureShow) {
+    Scene s;
+    s.stage.addChild(s.wreck);
+    FrameComposer composer;
+    composer.compose(s.stage);
+    const uint32_t sea = pixelAt(composer, 50, 10);
+    EXPECT_EQ(sea, 0xFF2060A0u);                        // the wreck's clear top right
+    EXPECT_EQ(pixelAt(composer, 10, 10), 0xFF806040u);  // its opaque block
+    s.crab->setX(40);                                   // repainted over the wreck's clear part
+    composer.compose(s.stage);
+    ASSERT_TRUE(matchesFreshFrame(composer, s.stage));
+
+    s.wreckPixels->copyPixels(*pixels::filled(4, 3, 0xFF00FF00), {0, 0, 4, 3}, {12, 1});
+    composer.compose(s.stage);
+    EXPECT_EQ(pixelAt(composer, 50, 10), 0xFF00FF00u);
+    EXPECT_TRUE(matchesFreshFrame(composer, s.stage));
+    // And again, where the first one did not reach: the picture is no longer clear there either.
+    s.wreckPixels->copyPixels(*pixels::filled(2, 2, 0xFFFF0000), {0, 0, 2, 2}, {1, 9});
+    s.crab->setX(14);
+    composer.compose(s.stage);
+    EXPECT_EQ(pixelAt(composer, 11, 38), 0xFFFF0000u);
+    EXPECT_TRUE(matchesFreshFrame(composer, s.stage));
 }
 
 TEST(FrameComposer, AnimationsBeneathAMovingObjectShowWithoutMovingThePlate) {
