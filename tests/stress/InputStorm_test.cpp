@@ -429,10 +429,11 @@ TEST_P(InputStorm, EveryScreenHoldsUpAndReturnsItsMemory) {
     start();
     check();
     const auto began = std::chrono::steady_clock::now();
-    // The warm-up: every screen seen and a tenth of the storm, so that first-use caches
-    // (assets, sounds, the audio device) are filled before the memory is measured.
+    // The warm-up: every screen seen, a picture saved and a tenth of the storm, so that
+    // first-use caches (assets, sounds, the audio device, the encoder threads' heaps) are
+    // filled before the memory is measured.
     const size_t warmUp = static_cast<size_t>(size_) / 10;
-    while (!failed_ && (events_ < warmUp || visits_.size() < 3)) {
+    while (!failed_ && (events_ < warmUp || visits_.size() < 3 || saves_ == 0)) {
         stormStep();
         if (events_ > static_cast<size_t>(size_)) break;
     }
