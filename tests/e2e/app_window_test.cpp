@@ -16,10 +16,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/FrameTraceFile.h"
 
 namespace {
 
@@ -48,18 +49,7 @@ std::string program() {
 
 // The kit-clock times (ms) of the frames that repainted the whole stage, from the trace file.
 std::vector<double> wholeStageFrames(const std::string& traceFile) {
-    std::vector<double> at;
-    std::ifstream in(traceFile);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string tag, n, beginKey, begin, presentKey, areaKey;
-        double present = 0;
-        long long area = 0;
-        words >> tag >> n >> beginKey >> begin >> presentKey >> present >> areaKey >> area;
-        if (tag == "kit-frame" && area == 1024 * 768) at.push_back(present);
-    }
-    return at;
+    return testsupport::wholeStageFrameTimes(traceFile, 1024 * 768);
 }
 
 // "rrggbb" of the window's pixel at (x, y).

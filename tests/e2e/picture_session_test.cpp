@@ -27,6 +27,7 @@
 
 #include "DesktopDriver.h"
 #include "LocalHttpServer.h"
+#include "support/FrameTraceFile.h"
 
 namespace {
 
@@ -162,18 +163,7 @@ double splashShare(const Image& image) {
 // The kit-clock times of the frames that repainted the whole window (a new screen), from the
 // frame trace.
 std::vector<double> wholeWindowFrames(const std::string& traceFile) {
-    std::vector<double> at;
-    std::ifstream in(traceFile);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string tag, n, beginKey, begin, presentKey, areaKey;
-        double present = 0;
-        long long area = 0;
-        words >> tag >> n >> beginKey >> begin >> presentKey >> present >> areaKey >> area;
-        if (tag == "kit-frame" && area == kWidth * kHeight) at.push_back(present);
-    }
-    return at;
+    return testsupport::wholeStageFrameTimes(traceFile, kWidth * kHeight);
 }
 
 // Lines of standard error other than the frame trace.

@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/FrameTraceFile.h"
 
 namespace {
 
@@ -65,13 +66,9 @@ TEST_F(AppProcess, ShowsTheSplashThenTheHomeScreenAndRunsUntilClosed) {
     std::vector<double> wholeStageAt;
     std::string line;
     while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string tag, n, beginKey, begin, presentKey, areaKey;
-        double present = 0;
-        long long area = 0;
-        words >> tag >> n >> beginKey >> begin >> presentKey >> present >> areaKey >> area;
-        ASSERT_EQ(tag, "kit-frame") << "an unexpected line: " << line;
-        if (area == 1024 * 768) wholeStageAt.push_back(present);
+        const auto frame = testsupport::parseFrameLine(line);
+        ASSERT_TRUE(frame) << "an unexpected line: " << line;
+        if (frame->area == 1024 * 768) wholeStageAt.push_back(frame->presentMs);
     }
     ASSERT_FALSE(wholeStageAt.empty()) << "nothing was shown";
     // The splash ends three seconds after the process starts, whether or not it was shown.

@@ -28,6 +28,7 @@
 #include "kit/stage/Lib.h"
 #include "scene/Background.h"
 #include "scene/PictureFile.h"
+#include "support/ScopedVariable.h"
 
 namespace {
 
@@ -85,27 +86,7 @@ class Folder {
     bool mounted = false;
 };
 
-// An environment variable set for the test's duration.
-class ScopedVariable {
-  public:
-    ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedVariable() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testsupport::ScopedVariable;
 
 struct Decoded {
     int width = 0, height = 0, subsampling = -1;

@@ -32,6 +32,7 @@
 #include "kit/stage/Lib.h"
 #include "scene/PictureFile.h"
 #include "shell/ShellSettings.h"
+#include "support/ScopedVariable.h"
 
 namespace {
 
@@ -572,29 +573,7 @@ class Folder {
     bool mounted = false;
 };
 
-// An environment variable set for the test's duration.
-class ScopedVariable {
-  public:
-    ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedVariable() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testsupport::ScopedVariable;
 
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
