@@ -3,7 +3,8 @@
 # mouse and touch storms, 10,000 objects and 1,000 screen switches in each pointer mode), in the
 # AddressSanitizer + UndefinedBehaviorSanitizer build. scripts/test.sh runs them at a smaller
 # size. Extra arguments go to the test program (e.g. --gtest_filter='*InputStorm*');
-# WAVELORN_STORM_SEED=<n> replays a seed.
+# WAVELORN_STORM_SEED=<n> replays a seed. The program sets the sanitizer's quarantine and
+# unwinder for itself (tests/stress/SanitizerOptions.cpp); ASAN_OPTIONS below adds to them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${WAVELORN_STRESS_BUILD:-$root/build/asan}
