@@ -85,6 +85,18 @@ void RenderTree::Changes::clear() {
     beneathReordered = false;
 }
 
+bool RenderTree::isLoneBitmap(const Node& node) {
+    return !node.bitmap.bounds.isEmpty() && node.graphics.bounds.isEmpty() && node.children.empty();
+}
+
+RenderTree::Node* RenderTree::soleBitmap(Node& node) {
+    Node* at = &node;
+    while (at->bitmap.bounds.isEmpty() && at->graphics.bounds.isEmpty() &&
+           at->children.size() == 1)
+        at = &at->children.front();
+    return isLoneBitmap(*at) ? at : nullptr;
+}
+
 class RenderTree::Updater {
   public:
     Updater(uint64_t seenStamp, bool checkPixels, const IntRect& clip, const Path& boundary,
@@ -195,12 +207,14 @@ class RenderTree::Updater {
         for (size_t k = 0; k < nodes.size(); ++k) {
             Node& shadow = nodes[k];
             Node* image = k + 1 < nodes.size() ? &nodes[k + 1] : nullptr;
-            bool paired = !taken && image && isLoneBitmap(shadow) && isLoneBitmap(*image) &&
-                          render::isDropShadow(shadow.bitmap, image->bitmap);
+            Node* shadowBitmap = soleBitmap(shadow);
+            Node* imageBitmap = image ? soleBitmap(*image) : nullptr;
+            bool paired = !taken && shadowBitmap && imageBitmap &&
+                          render::isDropShadow(shadowBitmap->bitmap, imageBitmap->bitmap);
             taken = paired;
             const DisplayObject* partner = paired ? image->object : nullptr;
             IntRect covered =
-                paired ? shadow.bitmap.bounds.united(image->bitmap.bounds) : IntRect();
+                paired ? shadowBitmap->bitmap.bounds.united(imageBitmap->bitmap.bounds) : IntRect();
             if (partner == shadow.pairedWith && covered == shadow.pairBounds) continue;
             const bool beneath = reachesBeneath(sides.of(k)) ||
                                  (k + 1 < nodes.size() && reachesBeneath(sides.of(k + 1)));
@@ -208,13 +222,12 @@ class RenderTree::Updater {
             add(covered, beneath);
             shadow.pairedWith = partner;
             shadow.pairBounds = covered;
-            if (paired) image->raster.reset();  // painted with its shadow from now on
+            if (paired) {
+                // Painted together from the shadow's picture from now on.
+                imageBitmap->raster.reset();
+                if (shadowBitmap != &shadow) shadowBitmap->raster.reset();
+            }
         }
-    }
-
-    static bool isLoneBitmap(const Node& node) {
-        return !node.bitmap.bounds.isEmpty() && node.graphics.bounds.isEmpty() &&
-               node.children.empty();
     }
 
     void hide(Node& node, Side side) {
@@ -346,7 +359,8 @@ struct RenderTree::Collector {
                 collect(child, depth + 1, sides.of(k));
             } else {
                 if (child.pairBounds.intersects(area))
-                    step({&child.bitmap, &node.children[k + 1].bitmap, &child.raster},
+                    step({&soleBitmap(child)->bitmap, &soleBitmap(node.children[k + 1])->bitmap,
+                          &child.raster},
                          sides.of(k) == Side::Beneath && sides.of(k + 1) == Side::Beneath);
                 ++k;
             }

@@ -75,9 +75,10 @@ class RenderTree {
     };
     // Fills `out` with the steps that touch `area`, in painting order, and returns how many of
     // them (the first ones) lie beneath the boundary; none without a boundary (or when its
-    // path is no longer in the tree, which drops it). Only a drop shadow
-    // and its picture that are sibling bitmaps (see isDropShadow) are painted together, so that
-    // how an item is painted never depends on items elsewhere in the tree.
+    // path is no longer in the tree, which drops it). Only a drop shadow and its picture that
+    // are sibling bitmaps, or the only children of sibling holders (see isDropShadow and
+    // soleBitmap), are painted together, so that how an item is painted never depends on items
+    // elsewhere in the tree.
     size_t stepsIn(const IntRect& area, std::vector<PaintStep>& out);
 
     // Where a node lies from the boundary.
@@ -99,11 +100,18 @@ class RenderTree {
         std::vector<Node> children;  // one per child of the object while it is shown
         IntRect bounds;              // every item of the subtree
         // Set when this node's bitmap is the drop shadow of the next sibling's and the two are
-        // painted together; the pixels the pair covers.
+        // painted together; the pixels the pair covers. Either may also be a holder whose one
+        // child is that bitmap (see soleBitmap).
         const DisplayObject* pairedWith = nullptr;
         IntRect pairBounds;
         render::ItemRaster raster;  // of the bitmap item, or of the pair it shadows
     };
+    // A node that paints one bitmap and nothing else.
+    static bool isLoneBitmap(const Node& node);
+    // The node of the one bitmap a node paints: a lone bitmap itself, or one held alone by the
+    // node, which paints nothing else, or so down a chain of such holders (a picture placed
+    // within sprites of its own); null otherwise.
+    static Node* soleBitmap(Node& node);
     class Updater;
     struct Collector;
 

@@ -505,6 +505,73 @@ TEST(FrameComposer, ShowsWhatPaintingEachObjectInPlaceGives) {
                 << "pixel " << x << "," << y;
 }
 
+// A placed object as the scene builds one: its shadow and its picture each in sprites of their
+// own, which the composer paints together while each holder holds nothing else.
+TEST(FrameComposer, AShadowAndItsPictureInHoldersOfTheirOwnShowAsAFullFrameAndAsPaintedInPlace) {
+    kit::startKit();  // connects BitmapData::draw, which paints each object in place
+    Scene s;
+    auto shadow = scene::bitmap(s.fishPixels, 0, 0, true);
+    shadow->setColorTransform(ColorTransform(0, 0, 0, 0.4));
+    auto shadowHolder = scene::group(shadow);
+    shadowHolder->setX(2);
+    shadowHolder->setY(2);
+    auto picture = scene::bitmap(s.fishPixels, 0, 0, true);
+    auto pictureHolder = scene::group(scene::group(picture));
+    auto object = scene::group(shadowHolder, pictureHolder);
+    object->setX(30.3);
+    object->setY(6.6);
+    object->setScaleX(2.2);
+    object->setScaleY(2.2);
+    s.stage.addChildAt(object, 2);
+    auto extra = scene::rect(0, 0, 1, 1, 0x00FF00);
+    const Change changes[] = {
+        {"move", [&](Scene&) { object->setX(28.9); }},
+        {"grow", [&](Scene&) { object->setScaleY(2.6); }},
+        {"mirror", [&](Scene&) { object->setScaleX(-2.2); }},
+        {"the shadow's holder moves", [&](Scene&) { shadowHolder->setX(3); }},
+        {"the picture moves within its holders", [&](Scene&) { picture->setX(0.5); }},
+        {"back", [&](Scene&) { picture->setX(0); }},
+        {"the picture's holder holds more", [&](Scene&) { pictureHolder->addChild(extra); }},
+        {"and less again", [&](Scene&) { pictureHolder->removeChild(extra); }},
+        {"the shadow fades", [&](Scene&) { shadowHolder->setAlpha(0.5); }},
+        {"the shadow hides", [&](Scene&) { shadow->setVisible(false); }},
+        {"and shows", [&](Scene&) { shadow->setVisible(true); }},
+        {"another look", [&](Scene& sc) { picture->setBitmapData(sc.crabPixels); }},
+        {"the same look", [&](Scene& sc) { picture->setBitmapData(sc.fishPixels); }},
+        {"the shadow's pixels change in place",
+         [&](Scene& sc) {
+             sc.fishPixels->copyPixels(*pixels::filled(1, 1, 0xFF0000FF), {0, 0, 1, 1}, {1, 1});
+         }},
+        {"the holders swap", [&](Scene&) { object->addChildAt(pictureHolder, 0); }},
+    };
+    FrameComposer composer;
+    composer.compose(s.stage);
+    {
+        // The same two bitmaps as siblings, which are painted together: the same pixels.
+        Scene siblings;
+        auto pairedShadow = scene::bitmap(siblings.fishPixels, 2, 2, true);
+        pairedShadow->setColorTransform(ColorTransform(0, 0, 0, 0.4));
+        auto pair = scene::group(pairedShadow, scene::bitmap(siblings.fishPixels, 0, 0, true));
+        pair->setX(30.3);
+        pair->setY(6.6);
+        pair->setScaleX(2.2);
+        pair->setScaleY(2.2);
+        siblings.stage.addChildAt(pair, 2);
+        EXPECT_TRUE(matchesFreshFrame(composer, siblings.stage));
+    }
+    for (const Change& change : changes) {
+        change.apply(s);
+        composer.compose(s.stage);
+        ASSERT_TRUE(matchesFreshFrame(composer, s.stage)) << "after: " << change.what;
+        BitmapData painted(s.stage.stageWidth(), s.stage.stageHeight(), false, 0xFFFFFFFF);
+        painted.draw(s.stage);
+        for (int y = 0; y < composer.height(); ++y)
+            for (int x = 0; x < composer.width(); ++x)
+                ASSERT_TRUE(pixels::near(pixelAt(composer, x, y), painted.getPixel32(x, y), 3))
+                    << "after: " << change.what << ", pixel " << x << "," << y;
+    }
+}
+
 TEST(FrameComposer, ReplacingAnObjectByANewOneIsSeen) {
     // Allocated on its own (not with make_shared), the new object is likely to get the freed
     // one's address; it must still count as a change.
