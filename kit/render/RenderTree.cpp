@@ -91,8 +91,7 @@ bool RenderTree::isLoneBitmap(const Node& node) {
 
 RenderTree::Node* RenderTree::soleBitmap(Node& node) {
     Node* at = &node;
-    while (at->bitmap.bounds.isEmpty() && at->graphics.bounds.isEmpty() &&
-           at->children.size() == 1)
+    while (at->bitmap.bounds.isEmpty() && at->graphics.bounds.isEmpty() && at->children.size() == 1)
         at = &at->children.front();
     return isLoneBitmap(*at) ? at : nullptr;
 }
@@ -369,21 +368,36 @@ struct RenderTree::Collector {
 };
 
 size_t RenderTree::stepsIn(const IntRect& area, std::vector<PaintStep>& out) {
-    out.clear();
-    Collector c{area, boundary_, out};
-    if (boundary_.empty()) {
-        c.collect(root_, 0, Side::Above);
-        return 0;
-    }
-    bool lost = false;
-    const Side side =
-        root_.object ? rootSide(boundary_, *root_.object, lost) : (lost = true, Side::Above);
-    c.collect(root_, 0, lost ? Side::Above : side);
-    if (!lost && !c.lost) return c.beneath;
+    bool found = false;
+    const size_t beneath = collectSteps(area, boundary_, out, found);
+    if (found) return beneath;
     // An update would have said so first; should the path still be broken, nothing is known
     // to lie beneath the boundary, which is dropped.
     boundary_.clear();
     return 0;
+}
+
+size_t RenderTree::stepsIn(const IntRect& area, const Path& split, std::vector<PaintStep>& out) {
+    bool found = false;
+    const size_t beneath = collectSteps(area, split, out, found);
+    return found ? beneath : 0;
+}
+
+size_t RenderTree::collectSteps(const IntRect& area, const Path& split, std::vector<PaintStep>& out,
+                                bool& found) {
+    out.clear();
+    Collector c{area, split, out};
+    if (split.empty()) {
+        c.collect(root_, 0, Side::Above);
+        found = true;
+        return 0;
+    }
+    bool lost = false;
+    const Side side =
+        root_.object ? rootSide(split, *root_.object, lost) : (lost = true, Side::Above);
+    c.collect(root_, 0, lost ? Side::Above : side);
+    found = !lost && !c.lost;
+    return found ? c.beneath : 0;
 }
 
 }  // namespace kit

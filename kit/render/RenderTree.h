@@ -80,6 +80,9 @@ class RenderTree {
     // soleBitmap), are painted together, so that how an item is painted never depends on items
     // elsewhere in the tree.
     size_t stepsIn(const IntRect& area, std::vector<PaintStep>& out);
+    // The same, split at the object `split` instead of at the boundary (none lie beneath it
+    // when its path is not in the tree); the boundary stays as it is.
+    size_t stepsIn(const IntRect& area, const Path& split, std::vector<PaintStep>& out);
 
     // Where a node lies from the boundary.
     enum class Side : uint8_t {
@@ -114,6 +117,9 @@ class RenderTree {
     static Node* soleBitmap(Node& node);
     class Updater;
     struct Collector;
+    // Fills `out` as stepsIn does, split at `split`; `found` tells whether its path was found.
+    size_t collectSteps(const IntRect& area, const Path& split, std::vector<PaintStep>& out,
+                        bool& found);
 
     Node root_;
     IntRect clip_;

@@ -572,6 +572,76 @@ TEST(FrameComposer, AShadowAndItsPictureInHoldersOfTheirOwnShowAsAFullFrameAndAs
     }
 }
 
+// An object nudged there and back, as a finger's small moves do, over a few overlapping
+// objects: its second move copies what lies beneath it from its first, unless anything beneath
+// changed in between.
+TEST(FrameComposer, AnObjectNudgedThereAndBackShowsEveryChangeBeneathIt) {
+    Scene s;
+    auto nudged = scene::group(scene::bitmap(pixels::filled(8, 6, 0x80FFFFFF)));
+    nudged->setX(8);
+    nudged->setY(10);
+    s.stage.addChildAt(nudged, 3);  // over the fish and the crab, beneath the strip
+    const Change changes[] = {
+        {"nothing", [](Scene&) {}},
+        {"the crab fades", [](Scene& sc) { sc.crab->setAlpha(0.5); }},
+        {"the fish hides", [](Scene& sc) { sc.fish->setVisible(false); }},
+        {"the fish shows", [](Scene& sc) { sc.fish->setVisible(true); }},
+        {"the fish's shadow darkens",
+         [](Scene& sc) { sc.fishShadow->setColorTransform(ColorTransform(0, 0, 0, 0.7)); }},
+        {"the crab's pixels change in place",
+         [](Scene& sc) {
+             sc.crabPixels->copyPixels(*pixels::filled(2, 2, 0xFF00FF00), {0, 0, 2, 2}, {0, 0});
+         }},
+        {"the crab moves a whole pixel", [](Scene& sc) { sc.crab->setX(13); }},
+        {"the crab leaves", [](Scene& sc) { sc.stage.removeChild(sc.crab); }},
+        {"the crab comes back", [](Scene& sc) { sc.stage.addChildAt(sc.crab, 2); }},
+        {"something new beneath",
+         [](Scene& sc) { sc.stage.addChildAt(scene::rect(6, 9, 4, 4, 0x00FF00, 0.5), 1); }},
+        {"the crab goes above it", [&](Scene& sc) { sc.stage.addChild(sc.crab); }},
+        {"and back beneath", [&](Scene& sc) { sc.stage.addChildAt(sc.crab, 2); }},
+        {"a new stage colour",
+         [](Scene& sc) {
+             sc.stage.setColor(0x000000);
+             sc.background->setVisible(false);
+         }},
+    };
+    FrameComposer composer;
+    composer.compose(s.stage);
+    // Far from the rest, it changes in frames of its own, so that the nudged object never
+    // counts as one that keeps moving (which would keep a plate beneath it instead).
+    auto blinker = scene::rect(60, 0, 2, 2, 0xFFFFFF);
+    s.stage.addChild(blinker);
+    auto rest = [&] {
+        for (int i = 0; i < 3; ++i) {
+            Graphics& g = blinker->graphics();
+            g.clear();
+            g.beginFill(i % 2 ? 0xFFFFFF : 0xFF0000);
+            g.drawRect(0, 0, 2, 2);
+            g.endFill();
+            composer.compose(s.stage);
+        }
+        EXPECT_EQ(composer.plateBoundary(), nullptr);
+    };
+    auto nudge = [&](double dx, const char* what) {
+        nudged->setX(nudged->x() + dx);
+        composer.compose(s.stage);
+        return matchesFreshFrame(composer, s.stage) << what;
+    };
+    for (const Change& change : changes) {
+        rest();
+        ASSERT_TRUE(nudge(0.75, ", nudged there")) << change.what;
+        // In a frame of its own, then within the next nudge's frame.
+        change.apply(s);
+        composer.compose(s.stage);
+        ASSERT_TRUE(matchesFreshFrame(composer, s.stage)) << "after: " << change.what;
+        ASSERT_TRUE(nudge(-0.75, ", nudged back")) << change.what;
+        rest();
+        ASSERT_TRUE(nudge(0.75, ", nudged there again")) << change.what;
+        change.apply(s);
+        ASSERT_TRUE(nudge(-0.75, ", nudged back with it")) << change.what;
+    }
+}
+
 TEST(FrameComposer, ReplacingAnObjectByANewOneIsSeen) {
     // Allocated on its own (not with make_shared), the new object is likely to get the freed
     // one's address; it must still count as a change.
