@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "kit/base/Error.h"
 #include "kit/base/Trace.h"
@@ -255,9 +256,19 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
     cairo_surface_flush(source.surface_);
     cairo_surface_flush(surface_);
 
-    // Gather the source rows first: the source may be this very bitmap, overlapping the target.
     const int w = area.src.width, h = area.src.height;
-    std::vector<uint32_t> src(static_cast<size_t>(w) * h);
+    if (!alphaBitmap && &source != this) {
+        // Straight from the source's rows: nothing to gather first.
+        for (int y = 0; y < h; ++y)
+            storeRow(row(source.surface_, area.src.y + y) + area.src.x,
+                     row(surface_, area.dy + y) + area.dx, w, mergeAlpha);
+        cairo_surface_mark_dirty(surface_);
+        markChanged();
+        return;
+    }
+    // Gather the source rows first: the source may be this very bitmap, overlapping the target.
+    std::unique_ptr<uint32_t[]> gathered(new uint32_t[static_cast<size_t>(w) * h]);
+    uint32_t* src = gathered.get();
     for (int y = 0; y < h; ++y)
         std::memcpy(&src[static_cast<size_t>(y) * w],
                     row(source.surface_, area.src.y + y) + area.src.x, static_cast<size_t>(w) * 4);
@@ -286,22 +297,22 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
         }
     }
 
-    for (int y = 0; y < h; ++y) {
-        uint32_t* d = row(surface_, area.dy + y) + area.dx;
-        const uint32_t* s = &src[static_cast<size_t>(y) * w];
-        if (!mergeAlpha) {
-            if (transparent_) {
-                std::memcpy(d, s, static_cast<size_t>(w) * 4);
-            } else {
-                // An opaque bitmap keeps no alpha: the colour lands fully opaque.
-                for (int x = 0; x < w; ++x) d[x] = pixel::unpremultiply(s[x]) | 0xFF000000u;
-            }
-            continue;
-        }
-        for (int x = 0; x < w; ++x) d[x] = pixel::over(s[x], d[x]);
-    }
+    for (int y = 0; y < h; ++y)
+        storeRow(&src[static_cast<size_t>(y) * w], row(surface_, area.dy + y) + area.dx, w,
+                 mergeAlpha);
     cairo_surface_mark_dirty(surface_);
     markChanged();
+}
+
+void BitmapData::storeRow(const uint32_t* s, uint32_t* d, int w, bool mergeAlpha) const {
+    if (mergeAlpha) {
+        for (int x = 0; x < w; ++x) d[x] = pixel::over(s[x], d[x]);
+    } else if (transparent_) {
+        std::memcpy(d, s, static_cast<size_t>(w) * 4);
+    } else {
+        // An opaque bitmap keeps no alpha: the colour lands fully opaque.
+        for (int x = 0; x < w; ++x) d[x] = pixel::unpremultiply(s[x]) | 0xFF000000u;
+    }
 }
 
 void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRect,

@@ -119,6 +119,8 @@ class BitmapData : public Object {
     }
 
   private:
+    // Puts one row of source pixels in place, as copyPixels does.
+    void storeRow(const uint32_t* source, uint32_t* dest, int width, bool mergeAlpha) const;
     explicit BitmapData(cairo_surface_t* adopted, bool transparent);
     cairo_surface_t* surface_ = nullptr;
     bool transparent_ = true;
