@@ -25,6 +25,8 @@ namespace {
 // never fooled by a new bitmap that happens to reuse a freed one's address.
 std::atomic<uint64_t> versionCounter{1};
 
+std::atomic<uint64_t> keptChangeCounter{1};
+
 uint64_t nextVersion() {
     return ++versionCounter;
 }
@@ -181,6 +183,10 @@ uint64_t BitmapData::latestVersion() {
     return versionCounter.load();
 }
 
+uint64_t BitmapData::latestKeptChange() {
+    return keptChangeCounter.load();
+}
+
 BitmapData::~BitmapData() {
     cache_.reset();  // derived pixels may view this memory
     if (surface_) cairo_surface_destroy(surface_);
@@ -242,6 +248,7 @@ void BitmapData::draw(const DisplayObject& source, const Matrix* matrix) {
 
 void BitmapData::markChanged() {
     version_ = nextVersion();
+    if (kept_) ++keptChangeCounter;
     cache_.reset();
     cacheVersion_ = 0;
 }

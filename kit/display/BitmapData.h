@@ -103,6 +103,14 @@ class BitmapData : public Object {
     void markChanged();
     // The latest version handed out to any bitmap: while it stays put, no pixels changed.
     static uint64_t latestVersion();
+    // For renderers that keep what they drew: says that one kept something of these pixels,
+    // from now on counted by latestKeptChange.
+    void noteKept() const { kept_ = true; }
+    // Grows whenever the pixels of a bitmap that a renderer kept something of change or are
+    // disposed: while it stays put, nothing kept shows old pixels. (A new bitmap, and one
+    // changed before any renderer kept anything of it, can only show through a change of the
+    // object that shows it.)
+    static uint64_t latestKeptChange();
 
     // Derived pixels the renderer keeps per bitmap (mirrored copy, silhouette); dropped
     // whenever the pixels change or are disposed.
@@ -127,6 +135,7 @@ class BitmapData : public Object {
     uint64_t version_ = 1;
     mutable std::unique_ptr<DerivedCache> cache_;
     mutable uint64_t cacheVersion_ = 0;
+    mutable bool kept_ = false;
 };
 
 }  // namespace kit

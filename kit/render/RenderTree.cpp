@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "kit/display/Bitmap.h"
 #include "kit/display/BitmapData.h"
 #include "kit/display/DisplayObjectContainer.h"
 #include "kit/render/ItemPainter.h"
@@ -140,6 +141,9 @@ class RenderTree::Updater {
             refresh(node.graphics, now, own);
         }
         if (changed || moved || (checkPixels_ && obj.asBitmap())) {
+            // Whatever it shows now (even nothing, as a clear picture), a later change of its
+            // pixels must bring this node up to date.
+            if (const Bitmap* b = obj.asBitmap(); b && b->bitmapData()) b->bitmapData()->noteKept();
             RenderItem now = bitmapItem(obj, node.matrix, node.color, clip_);
             sameOwnContent = sameOwnContent && sameContent(now, node.bitmap);
             refresh(node.bitmap, now, own);
@@ -311,7 +315,7 @@ class RenderTree::Updater {
 void RenderTree::update(const DisplayObject& root, const IntRect& clip, Changes& changes) {
     changes.clear();
     const uint64_t stamp = DisplayObject::latestChangeStamp();
-    const uint64_t pixels = BitmapData::latestVersion();
+    const uint64_t pixels = BitmapData::latestKeptChange();
     if (!(clip == clip_) || root_.object != &root) {
         Updater(0, false, clip_, boundary_, changes).damageAll(root_, true);
         reset();

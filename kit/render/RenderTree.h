@@ -18,8 +18,10 @@ class DisplayObject;
 // An update visits only the objects whose change stamp says that something in or below them
 // changed since the last update, plus the subtrees of objects that moved, and remakes only the
 // items whose inputs changed; a frame in which nothing changed costs one comparison. Pixels
-// changed inside a BitmapData carry no stamp: when any bitmap's pixels changed anywhere, the
-// update walks the whole tree and checks each bitmap's version.
+// changed inside a BitmapData carry no stamp: when the pixels of any bitmap that the tree kept
+// an item of changed (BitmapData::latestKeptChange), the update walks the whole tree and checks
+// each bitmap's version. New bitmaps, such as an animation's frames cut as they are first
+// shown, cost no walk.
 //
 // The tree can split the painting order at one object, the boundary: everything painted before
 // its own items lies beneath it. Updates then also say which changes lie beneath it, and paint

@@ -642,6 +642,40 @@ TEST(FrameComposer, AnObjectNudgedThereAndBackShowsEveryChangeBeneathIt) {
     }
 }
 
+// Pixels changed in place carry no change stamp: the composer looks for them only once it kept
+// something of a bitmap. Animation frames are cut into new bitmaps, which cost it nothing.
+TEST(FrameComposer, PixelsChangedBeforeAndAfterTheyAreFirstShownShow) {
+    Scene s;
+    FrameComposer composer;
+    composer.compose(s.stage);
+    auto frame = pixels::filled(6, 4, 0);
+    auto paint = [&](uint32_t color, int x) {
+        frame->copyPixels(*pixels::filled(2, 2, color), {0, 0, 2, 2}, {double(x), 1});
+    };
+    std::shared_ptr<Bitmap> shown, again;
+    const Change steps[] = {
+        {"a new bitmap painted before it shows", [&](Scene&) { paint(0xFF00FF00, 0); }},
+        {"now shown",
+         [&](Scene& sc) {
+             shown = scene::bitmap(frame, 30, 20);
+             shown->setScaleX(2.5);
+             sc.stage.addChildAt(shown, 2);
+         }},
+        {"painted where it shows", [&](Scene&) { paint(0xFFFF00FF, 2); }},
+        {"shown twice", [&](Scene& sc) { again = sc.stage.addChild(scene::bitmap(frame, 4, 30)); }},
+        {"painted where it shows twice", [&](Scene&) { paint(0x800000FF, 4); }},
+        {"hidden", [&](Scene&) { shown->setVisible(false); }},
+        {"painted while hidden once", [&](Scene&) { paint(0xFF00FFFF, 1); }},
+        {"shown again", [&](Scene&) { shown->setVisible(true); }},
+        {"painted once more", [&](Scene&) { paint(0xFFFFFFFF, 3); }},
+    };
+    for (const Change& step : steps) {
+        step.apply(s);
+        composer.compose(s.stage);
+        ASSERT_TRUE(matchesFreshFrame(composer, s.stage)) << "after: " << step.what;
+    }
+}
+
 TEST(FrameComposer, ReplacingAnObjectByANewOneIsSeen) {
     // Allocated on its own (not with make_shared), the new object is likely to get the freed
     // one's address; it must still count as a change.
