@@ -253,6 +253,32 @@ void BitmapData::markChanged() {
     cacheVersion_ = 0;
 }
 
+std::shared_ptr<BitmapData> BitmapData::cut(const BitmapData& source, const Rectangle& sourceRect,
+                                            int width, int height, bool transparent,
+                                            uint32_t fillColor) {
+    if (width >= 1 && height >= 1 && source.surface_) {
+        const CopyArea area =
+            copyArea(source.width(), source.height(), sourceRect, width, height, Point(0, 0));
+        if (!area.isEmpty() && area.dx == 0 && area.dy == 0 && area.src.width == width &&
+            area.src.height == height) {
+            cairo_surface_t* s = createUnclearedImageSurface(width, height);
+            if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+                std::shared_ptr<BitmapData> data(new BitmapData(s, transparent));
+                cairo_surface_flush(source.surface_);
+                for (int y = 0; y < height; ++y)
+                    data->storeRow(row(source.surface_, area.src.y + y) + area.src.x, row(s, y),
+                                   width, false);
+                cairo_surface_mark_dirty(s);
+                return data;
+            }
+            cairo_surface_destroy(s);
+        }
+    }
+    auto data = std::make_shared<BitmapData>(width, height, transparent, fillColor);
+    data->copyPixels(source, sourceRect, Point(0, 0));
+    return data;
+}
+
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect,
                             const Point& destPoint, const BitmapData* alphaBitmap,
                             const Point* alphaPoint, bool mergeAlpha) {

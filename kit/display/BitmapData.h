@@ -72,6 +72,12 @@ class BitmapData : public Object {
     void draw(const DisplayObject& source, const Matrix* matrix = nullptr);
     using Painter = void (*)(BitmapData& target, const DisplayObject& source, const Matrix* matrix);
     static void connectPainter(Painter painter);
+    // A new bitmap as BitmapData(width, height, transparent, fillColor) would be after
+    // copyPixels(source, sourceRect, (0, 0)), without filling first what the copy covers: a
+    // frame cut out of a sprite sheet. Null when the size cannot be made.
+    static std::shared_ptr<BitmapData> cut(const BitmapData& source, const Rectangle& sourceRect,
+                                           int width, int height, bool transparent = true,
+                                           uint32_t fillColor = 0xFFFFFFFF);
     // Without merging, the source pixels, alpha included, replace the destination's.
     void copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                     const BitmapData* alphaBitmap = nullptr, const Point* alphaPoint = nullptr,
