@@ -9,10 +9,10 @@
 #include <exception>
 #include <memory>
 #include <span>
-#include <thread>
 #include <vector>
 
 #include "kit/display/PixelMath.h"
+#include "kit/io/TaskThreads.h"
 
 namespace kit::io {
 namespace {
@@ -273,31 +273,29 @@ std::optional<JpegPieces> encodeInBands(const PixelRows& pixels, int quality, in
     // them meanwhile). This thread takes the last band, started last anyway.
     const int last = bandCount - 1;
     std::optional<JpegPieces> jpeg;
-    std::vector<std::jthread> workers;
-    // Reserved before any thread starts: a failure to grow the list later would leave the first
-    // band's thread waiting for bands nobody encodes.
-    workers.reserve(static_cast<std::size_t>(std::max(0, last)));
+    TaskThreads threads;
+    int started = 0;
     try {
         if (last > 0) {
             const bool made = makeBand(0);
-            workers.emplace_back([&, made] {
+            threads.run([&, made] {
                 encodeBand(0, made);
                 jpeg = joiner.join();
             });
+            started = 1;
         }
-        for (int band = 1; band < last; ++band)
-            workers.emplace_back(encodeBand, band, makeBand(band));
+        for (; started < last; ++started) {
+            const bool made = makeBand(started);
+            threads.run([&, band = started, made] { encodeBand(band, made); });
+        }
     } catch (const std::exception&) {
         // No more threads (or no memory for one) to be had: the bands without one are encoded on
         // this thread (a band made already is not made again).
-        for (int band = static_cast<int>(workers.size()); band < last; ++band)
-            encodeBand(band, makeBand(band));
+        for (int band = started; band < last; ++band) encodeBand(band, makeBand(band));
     }
     encodeBand(last, makeBand(last));
-    if (workers.empty()) jpeg = joiner.join();
-    // Taking a thread down is not free (its stack is unmapped): the others are taken down while
-    // the first one may still join and write.
-    for (std::size_t i = workers.size(); i-- > 0;) workers[i].join();
+    if (started == 0) jpeg = joiner.join();
+    threads.wait();
     return jpeg;
 }
 
