@@ -123,9 +123,11 @@ const std::vector<IntRect>& FrameComposer::compose(const Stage& stage) {
         for (const IntRect& area : changes_.beneath) bringPlateUpToDate(area);
     }
     // A lone move repainting one area, with no plate: what lies beneath the moved object there
-    // may be kept for its next move.
-    const bool underlay =
-        tree_.boundary().empty() && changes_.movers.size() == 1 && damage.size() == 1;
+    // may be kept for its next move. Not for a large part of the frame (a full repaint), which
+    // would cost a large copy and keep as much memory.
+    const bool underlay = tree_.boundary().empty() && changes_.movers.size() == 1 &&
+                          damage.size() == 1 &&
+                          damage.front().area() * 4 <= int64_t(width_) * height_;
     for (const IntRect& area : damage)
         if (!underlay || !paintOverUnderlay(area, changes_.movers.front().path)) paint(area);
     if (!damage.empty()) cairo_surface_flush(surface_);
