@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 #include "kit/base/Trace.h"
 #include "kit/base/WorkQueue.h"
@@ -59,14 +58,14 @@ struct MemoryMusic {
     std::atomic<bool> cancelled{false};
     std::atomic<int> stage{Decoding};
     // Written by the decoding thread before `stage` leaves Decoding, only read afterwards.
-    std::vector<uint8_t> samples;
+    SampleBuffer samples;
     std::string error;
     // The audio thread's own once hooked.
     size_t position = 0;
     int playsLeft = 1;
     bool ended = false;
 
-    ~MemoryMusic() { musicBytes.fetch_sub(samples.capacity()); }
+    ~MemoryMusic() { musicBytes.fetch_sub(samples.size()); }
 };
 
 void endMemoryMusic(MemoryMusic& music) {
@@ -83,7 +82,7 @@ void SDLCALL playMemoryMusic(void* arg, Uint8* stream, int length) {
     if (!music || music->ended) return;
     const int stage = music->stage.load(std::memory_order_acquire);
     if (stage == MemoryMusic::Decoding) return;
-    const std::vector<uint8_t>& samples = music->samples;
+    const SampleBuffer& samples = music->samples;
     if (stage == MemoryMusic::Failed || samples.empty()) {
         endMemoryMusic(*music);
         return;
@@ -107,11 +106,11 @@ void SDLCALL playMemoryMusic(void* arg, Uint8* stream, int length) {
 
 void decodeInto(MemoryMusic& music) {
     if (music.cancelled.load()) return;
-    std::vector<uint8_t> samples;
+    SampleBuffer samples;
     std::string error;
     const bool ok = decodeMusic(music.path, music.device, music.cancelled, samples, error);
     if (music.cancelled.load()) return;
-    musicBytes.fetch_add(samples.capacity());
+    musicBytes.fetch_add(samples.size());
     music.samples = std::move(samples);
     music.error = std::move(error);
     music.stage.store(ok ? MemoryMusic::Ready : MemoryMusic::Failed, std::memory_order_release);

@@ -52,7 +52,7 @@ void stop(const Playback& playback);
 
 // Gives back the audio of playbacks that have ended.
 void poll();
-// Bytes of decoded music held in memory (for tests and figures).
+// Bytes of decoded music samples held in memory (for tests and figures).
 size_t musicBytesHeld();
 // Stops everything and closes the device; the next use opens it again.
 void shutdown();

@@ -2,10 +2,10 @@
 
 #include <SDL2/SDL.h>
 
-#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "kit/media/Mpg123Library.h"
 
@@ -30,7 +30,7 @@ FileKind kindOf(const std::string& path) {
 }
 
 // Converts `samples` (in `from`'s layout) in place into the device's layout.
-bool convert(std::vector<uint8_t>& samples, SDL_AudioFormat format, int channels, int rate,
+bool convert(SampleBuffer& samples, SDL_AudioFormat format, int channels, int rate,
              const DeviceFormat& device, std::string& error) {
     SDL_AudioCVT cvt;
     const int built = SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate,
@@ -42,7 +42,10 @@ bool convert(std::vector<uint8_t>& samples, SDL_AudioFormat format, int channels
     }
     if (built == 0) return true;
     const size_t length = samples.size();
-    samples.resize(length * static_cast<size_t>(cvt.len_mult));
+    if (!samples.resize(length * static_cast<size_t>(cvt.len_mult))) {
+        error = "out of memory";
+        return false;
+    }
     cvt.buf = samples.data();
     cvt.len = static_cast<int>(length);
     if (SDL_ConvertAudio(&cvt) != 0) {
@@ -50,11 +53,11 @@ bool convert(std::vector<uint8_t>& samples, SDL_AudioFormat format, int channels
         return false;
     }
     samples.resize(static_cast<size_t>(cvt.len_cvt));
-    samples.shrink_to_fit();
+    samples.shrinkToFit();
     return true;
 }
 
-bool decodeWav(const std::string& path, const DeviceFormat& device, std::vector<uint8_t>& out,
+bool decodeWav(const std::string& path, const DeviceFormat& device, SampleBuffer& out,
                std::string& error) {
     SDL_AudioSpec spec;
     Uint8* buffer = nullptr;
@@ -63,8 +66,12 @@ bool decodeWav(const std::string& path, const DeviceFormat& device, std::vector<
         error = SDL_GetError();
         return false;
     }
-    out.assign(buffer, buffer + length);
+    const bool copied = out.append(buffer, length);
     SDL_FreeWAV(buffer);
+    if (!copied) {
+        error = "out of memory";
+        return false;
+    }
     return convert(out, spec.format, spec.channels, spec.freq, device, error);
 }
 
@@ -77,7 +84,7 @@ struct HandleCloser {
 };
 
 bool decodeMp3(const std::string& path, const DeviceFormat& device,
-               const std::atomic<bool>& cancelled, std::vector<uint8_t>& out,
+               const std::atomic<bool>& cancelled, SampleBuffer& out,
                std::string& error) {
     const char* why = nullptr;
     const Mpg123Library* lib = mpg123Library(&why);
@@ -119,7 +126,10 @@ bool decodeMp3(const std::string& path, const DeviceFormat& device,
         if (cancelled.load(std::memory_order_relaxed)) return false;
         size_t done = 0;
         status = lib->read(mh, piece.data(), piece.size(), &done);
-        out.insert(out.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(done));
+        if (!out.append(piece.data(), done)) {
+            error = "out of memory";
+            return false;
+        }
         if (status == MPG123_DONE) break;
         if (status != MPG123_OK && status != MPG123_NEW_FORMAT) {
             error = lib->strerror(mh);
@@ -131,6 +141,7 @@ bool decodeMp3(const std::string& path, const DeviceFormat& device,
         error = "no audio";
         return false;
     }
+    out.shrinkToFit();
     return convert(out, AUDIO_S16SYS, channels, static_cast<int>(rate), device, error);
 }
 
@@ -141,7 +152,7 @@ bool decodesIntoMemory(const std::string& path) {
 }
 
 bool decodeMusic(const std::string& path, const DeviceFormat& device,
-                 const std::atomic<bool>& cancelled, std::vector<uint8_t>& out,
+                 const std::atomic<bool>& cancelled, SampleBuffer& out,
                  std::string& error) {
     out.clear();
     error.clear();
@@ -157,10 +168,7 @@ bool decodeMusic(const std::string& path, const DeviceFormat& device,
             error = "neither WAV nor MP3";
             break;
     }
-    if (!ok) {
-        out.clear();
-        out.shrink_to_fit();
-    }
+    if (!ok) out.clear();
     return ok;
 }
 

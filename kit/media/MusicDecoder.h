@@ -4,7 +4,8 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "kit/media/SampleBuffer.h"
 
 namespace kit::mixer {
 
@@ -22,7 +23,7 @@ bool decodesIntoMemory(const std::string& path);
 // it uses neither the mixer nor its lock, so the audio thread plays on meanwhile. Gives up,
 // returning false with an empty `error`, as soon as `cancelled` turns true.
 bool decodeMusic(const std::string& path, const DeviceFormat& device,
-                 const std::atomic<bool>& cancelled, std::vector<uint8_t>& out,
+                 const std::atomic<bool>& cancelled, SampleBuffer& out,
                  std::string& error);
 
 }  // namespace kit::mixer
