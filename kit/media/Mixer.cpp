@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <array>
@@ -105,6 +106,8 @@ void SDLCALL playMemoryMusic(void* arg, Uint8* stream, int length) {
 }
 
 void decodeInto(MemoryMusic& music) {
+    // Named for whoever reads the process's threads (the figures script sums CPU by name).
+    pthread_setname_np(pthread_self(), "kit-music");
     if (music.cancelled.load()) return;
     SampleBuffer samples;
     std::string error;

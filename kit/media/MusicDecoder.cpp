@@ -33,9 +33,9 @@ FileKind kindOf(const std::string& path) {
 bool convert(SampleBuffer& samples, SDL_AudioFormat format, int channels, int rate,
              const DeviceFormat& device, std::string& error) {
     SDL_AudioCVT cvt;
-    const int built = SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate,
-                                        device.format, static_cast<Uint8>(device.channels),
-                                        device.rate);
+    const int built =
+        SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, device.format,
+                          static_cast<Uint8>(device.channels), device.rate);
     if (built < 0) {
         error = SDL_GetError();
         return false;
@@ -84,8 +84,7 @@ struct HandleCloser {
 };
 
 bool decodeMp3(const std::string& path, const DeviceFormat& device,
-               const std::atomic<bool>& cancelled, SampleBuffer& out,
-               std::string& error) {
+               const std::atomic<bool>& cancelled, SampleBuffer& out, std::string& error) {
     const char* why = nullptr;
     const Mpg123Library* lib = mpg123Library(&why);
     if (!lib) {
@@ -152,8 +151,7 @@ bool decodesIntoMemory(const std::string& path) {
 }
 
 bool decodeMusic(const std::string& path, const DeviceFormat& device,
-                 const std::atomic<bool>& cancelled, SampleBuffer& out,
-                 std::string& error) {
+                 const std::atomic<bool>& cancelled, SampleBuffer& out, std::string& error) {
     out.clear();
     error.clear();
     bool ok = false;

@@ -23,7 +23,6 @@ bool decodesIntoMemory(const std::string& path);
 // it uses neither the mixer nor its lock, so the audio thread plays on meanwhile. Gives up,
 // returning false with an empty `error`, as soon as `cancelled` turns true.
 bool decodeMusic(const std::string& path, const DeviceFormat& device,
-                 const std::atomic<bool>& cancelled, SampleBuffer& out,
-                 std::string& error);
+                 const std::atomic<bool>& cancelled, SampleBuffer& out, std::string& error);
 
 }  // namespace kit::mixer

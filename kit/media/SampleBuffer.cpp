@@ -44,9 +44,9 @@ bool SampleBuffer::remap(size_t capacity) {
         clear();
         return true;
     }
-    void* memory = data_ ? mremap(data_, capacity_, capacity, MREMAP_MAYMOVE)
-                         : mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
-                                MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* memory =
+        data_ ? mremap(data_, capacity_, capacity, MREMAP_MAYMOVE)
+              : mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) return false;
     data_ = static_cast<uint8_t*>(memory);
     capacity_ = capacity;

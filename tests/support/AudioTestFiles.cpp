@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <fstream>
 #include <vector>
 
@@ -19,6 +19,7 @@ std::atomic<int64_t> audibleFrames{0};
 std::atomic<int64_t> meteredFrames{0};
 std::atomic<int64_t> firstAudible{-1};
 std::atomic<int64_t> lastAudible{-1};
+std::atomic<int64_t> mixes{0};
 
 void countAudible(void*, Uint8* stream, int length) {
     // The mixer was opened as 16-bit stereo.
@@ -35,6 +36,7 @@ void countAudible(void*, Uint8* stream, int length) {
         }
     }
     audibleFrames += audible;
+    mixes.fetch_add(1);
 }
 
 void put16(std::string& out, uint16_t v) {
@@ -116,6 +118,11 @@ void startAudibleMeter() {
 
 int audibleMs() {
     return static_cast<int>(audibleFrames.load() * 1000 / kRate);
+}
+
+void waitForNextMix() {
+    const int64_t seen = mixes.load();
+    for (int i = 0; i < 500 && mixes.load() == seen; ++i) usleep(2000);
 }
 
 int audibleSpanMs() {

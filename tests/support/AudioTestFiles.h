@@ -32,6 +32,9 @@ void writeBytes(const std::string& path, const std::string& bytes);
 // Exact, whatever the scheduling of the audio thread.
 void startAudibleMeter();
 int audibleMs();
+// Waits until the meter has counted one more mixed buffer. A playback ends inside the mix of
+// its last buffer, before the meter sees that buffer.
+void waitForNextMix();
 // From the first audible frame to the last since the reset, in milliseconds: equal to
 // audibleMs() when no silence came in between.
 int audibleSpanMs();

@@ -32,7 +32,9 @@ milliseconds waitForEnd(const kit::SoundChannel& channel,
         std::this_thread::sleep_for(milliseconds(2));
     }
     kit::SoundSystem::poll();
-    return std::chrono::duration_cast<milliseconds>(Clock::now() - start);
+    const auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - start);
+    audiotest::waitForNextMix();
+    return took;
 }
 
 void sleepUntil(Clock::time_point start, milliseconds offset) {
@@ -296,9 +298,8 @@ TEST_F(SoundTest, MusicRepeatsSeamlesslyFromMemory) {
         int loops;
         int audibleMs;
     };
-    const std::vector<Case> cases = {{tone100(), 0, 3, 300},
-                                     {tone300Mp3(), 0, 3, 900},
-                                     {tone300Mp3(), 100, 2, 500}};
+    const std::vector<Case> cases = {
+        {tone100(), 0, 3, 300}, {tone300Mp3(), 0, 3, 900}, {tone300Mp3(), 100, 2, 500}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file + " from " + std::to_string(c.startMs));
         kit::Sound music(c.file, true);
