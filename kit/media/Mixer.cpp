@@ -45,8 +45,17 @@ void onMusicFinished() {
     kit::FrameLoop::wake();
 }
 
-// Bytes of decoded music alive, wherever they are held.
+// Bytes of decoded music alive, wherever they are held, and decodes posted and not yet over.
 constinit std::atomic<size_t> musicBytes{0};
+constinit std::atomic<int> musicDecodes{0};
+
+// Counts one decode from its posting until its job has run or been dropped.
+struct DecodeTicket {
+    DecodeTicket() { musicDecodes.fetch_add(1); }
+    ~DecodeTicket() { musicDecodes.fetch_sub(1); }
+    DecodeTicket(const DecodeTicket&) = delete;
+    DecodeTicket& operator=(const DecodeTicket&) = delete;
+};
 
 // A music decoded into memory: the decoding thread fills `samples`, then the mixer's music
 // hook plays them on the audio thread, looping inside its callback so that the repeats join
@@ -187,6 +196,10 @@ size_t musicBytesHeld() {
     return musicBytes.load();
 }
 
+bool musicDecoding() {
+    return musicDecodes.load() > 0;
+}
+
 AudioData::~AudioData() {
     if (chunk) mix->FreeChunk(chunk);
     if (music) mix->FreeMusic(music);
@@ -325,7 +338,8 @@ Playback playMusic(std::shared_ptr<const AudioData> music, int plays, double sta
                                static_cast<size_t>(s.frameBytes);
         }
         if (!s.decoder) s.decoder = std::make_unique<kit::WorkQueue>(1);
-        s.decoder->post([memory] { decodeInto(*memory); });
+        s.decoder->post(
+            [memory, ticket = std::make_shared<DecodeTicket>()] { decodeInto(*memory); });
         mix->HookMusic(playMemoryMusic, memory.get());
         s.memoryMusic = std::move(memory);
         s.musicHeld = std::move(music);

@@ -54,6 +54,8 @@ void stop(const Playback& playback);
 void poll();
 // Bytes of decoded music samples held in memory (for tests and figures).
 size_t musicBytesHeld();
+// True while a music is being decoded (or waits to be).
+bool musicDecoding();
 // Stops everything and closes the device; the next use opens it again.
 void shutdown();
 
