@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "kit/base/Error.h"
 #include "kit/base/FrameLoop.h"
@@ -19,6 +21,21 @@ void pushWakeEvent() {
     SDL_Event wake{};
     wake.type = SDL_USEREVENT;
     SDL_PushEvent(&wake);
+}
+
+std::string lowered(const char* text) {
+    std::string out = text ? text : "";
+    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// When no display can be reached, SDL falls back to drivers that draw into memory: the program
+// would run on with a window that nobody can see. Those drivers are for tests, which name them.
+bool showsNothingUnasked(const char* driver) {
+    const std::string name = lowered(driver);
+    if (name != "offscreen" && name != "dummy" && name != "evdev") return false;
+    const std::string asked = lowered(std::getenv("SDL_VIDEODRIVER"));
+    return asked.find(name) == std::string::npos;
 }
 }  // namespace
 
@@ -41,6 +58,10 @@ Window::Window(const std::string& title, int flags, int stageWidth, int stageHei
     if (!std::getenv("XCOMPOSEFILE")) setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw Error(std::string("cannot start the video system: ") + SDL_GetError());
+    if (showsNothingUnasked(SDL_GetCurrentVideoDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw Error("cannot open the window: no display can be reached");
+    }
 
     const char* windowed = std::getenv("KIT_WINDOWED");
     bool fullscreen =

@@ -97,12 +97,19 @@ class AppWindow : public ::testing::Test {
 TEST_F(AppWindow, SplashThenHomeThenThePlayButtonBringsTheScene) {
     // Generous waits: under the sanitizers on a loaded machine the program takes a while.
     std::string windowId;
-    ASSERT_TRUE(waitFor(
+    bool ended = false;
+    waitFor(
         [&] {
             windowId = run("xdotool search --name '^Pictaro Wavelorn$' 2>/dev/null | head -1");
-            return !windowId.empty();
+            if (windowId.empty() && waitpid(child, nullptr, WNOHANG) == child) {
+                child = -1;
+                ended = true;
+            }
+            return !windowId.empty() || ended;
         },
-        60000));
+        60000);
+    ASSERT_FALSE(windowId.empty())
+        << (ended ? "the program ended before its window showed" : "the window never came");
     windowId.erase(windowId.find_last_not_of('\n') + 1);
     const std::string shot = ::testing::TempDir() + "app_window.png";
 

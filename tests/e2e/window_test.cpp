@@ -1,5 +1,6 @@
 // Opens a real window on the X server named by DISPLAY (the test command runs a virtual one),
 // draws a frame, takes a screenshot and receives a click sent with xdotool.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,8 +12,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -33,9 +36,12 @@ std::string run(const std::string& cmd) {
     return out;
 }
 
-// Runs in the child process: a window with a red plate that reports presses on a pipe.
-[[noreturn]] void runWindow(int reportFd) {
+// Runs in the child process: a window with a red plate that reports presses on a pipe. Its
+// errors go to errorFile.
+[[noreturn]] void runWindow(int reportFd, const std::string& errorFile) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the test, whatever happens to it
+    const int err = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err >= 0) dup2(err, 2);
     setenv("KIT_WINDOWED", "1", 1);
     // No session bus for the input-method probe to start or wait for on a bare X server.
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 1);
@@ -57,10 +63,18 @@ std::string run(const std::string& cmd) {
                 });
             },
             0, 0, 30, 0xFFFFFF, kit::WindowFlags::FULLSCREEN, "kit window probe");
-    } catch (...) {
+    } catch (const std::exception& e) {
+        [[maybe_unused]] auto n = write(2, e.what(), std::strlen(e.what()));
         _exit(2);
     }
     _exit(0);
+}
+
+std::string contentsOf(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 bool waitFor(const std::function<bool()>& done, int ms) {
@@ -78,33 +92,54 @@ TEST(Window, DrawsAFrameAndReceivesAClick) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server";
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(fds[0]);
-        runWindow(fds[1]);
-    }
-    close(fds[1]);
+    const std::string errors = ::testing::TempDir() + "window_probe_errors.txt";
     // Ends the window process on every way out of this test, failed assertions included.
     struct ChildGuard {
-        pid_t pid;
+        pid_t pid = 0;
         ~ChildGuard() {
             if (pid <= 0) return;
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
-    } guard{child};
+    } guard;
 
-    // Generous waits: under the sanitizers on a loaded machine the window takes a while.
-    std::string windowId;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            windowId = run("xdotool search --name 'kit window probe' 2>/dev/null | head -1");
-            return !windowId.empty();
-        },
-        60000))
+    // Generous waits: under the sanitizers on a loaded machine the window takes a while. A window
+    // process that ends before its window shows (the X server refused it a connection: seen
+    // once, on a loaded machine) is started once more, with what it said kept in the log.
+    std::string windowId, ended;
+    for (int attempt = 0; attempt < 2 && windowId.empty() && (attempt == 0 || !ended.empty());
+         ++attempt) {
+        if (attempt > 0) {
+            std::cerr << "the first window process " << ended << ", saying: " << contentsOf(errors)
+                      << "\n";
+        }
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            runWindow(fds[1], errors);
+        }
+        guard.pid = child;
+        ended.clear();
+        waitFor(
+            [&] {
+                windowId = run("xdotool search --name 'kit window probe' 2>/dev/null | head -1");
+                int status = 0;
+                if (windowId.empty() && waitpid(child, &status, WNOHANG) == child) {
+                    guard.pid = 0;
+                    ended = WIFEXITED(status) ? "exited with " + std::to_string(WEXITSTATUS(status))
+                                              : "was ended by a signal";
+                }
+                return !windowId.empty() || !ended.empty();
+            },
+            60000);
+    }
+    close(fds[1]);
+    ASSERT_FALSE(windowId.empty())
         << "windows on the display: " << run("xdotool search --name '.' getwindowname %@ 2>&1")
-        << "window process: " << (waitpid(child, nullptr, WNOHANG) == 0 ? "running" : "gone");
+        << "window process: " << (ended.empty() ? "running" : ended)
+        << "; its errors: " << contentsOf(errors);
+    const pid_t child = guard.pid;
     windowId.erase(windowId.find_last_not_of("\n") + 1);
 
     // The plate's middle, in window pixels (the window shows the stage unscaled).
