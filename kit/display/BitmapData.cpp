@@ -234,9 +234,25 @@ void BitmapData::connectPainter(Painter painter) {
     connectedPainter = painter;
 }
 
-void BitmapData::draw(const DisplayObject& source, const Matrix* matrix) {
+void BitmapData::draw(const DisplayObject& source, const Matrix* matrix,
+                      const Rectangle* clipRect) {
     if (!connectedPainter) throw Error("BitmapData::draw before the kit has started");
-    connectedPainter(*this, source, matrix);
+    connectedPainter(*this, source, matrix, clipRect);
+}
+
+void BitmapData::fillRect(const Rectangle& rect, uint32_t color) {
+    if (!surface_) return;
+    const PixelRect area = intersect(snap(rect), {0, 0, width(), height()});
+    if (area.isEmpty()) return;
+    if (!transparent_) color |= 0xFF000000u;
+    const uint32_t fill = pixel::premultiply(color);
+    cairo_surface_flush(surface_);
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        uint32_t* r = row(surface_, y) + area.x;
+        std::fill(r, r + area.width, fill);
+    }
+    cairo_surface_mark_dirty(surface_);
+    markChanged();
 }
 
 void BitmapData::markChanged() {

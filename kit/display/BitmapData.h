@@ -68,10 +68,17 @@ class BitmapData : public Object {
     // Renders a display subtree on top of the existing pixels. The source's own transform
     // (position, scale, alpha, colour transform) is ignored; only `matrix` applies. The
     // painting is the renderer's, which the kit connects when it starts (a stage created, or
-    // kit::startKit); before that, draw throws kit::Error.
-    void draw(const DisplayObject& source, const Matrix* matrix = nullptr);
-    using Painter = void (*)(BitmapData& target, const DisplayObject& source, const Matrix* matrix);
+    // kit::startKit); before that, draw throws kit::Error. With `clipRect`, only the pixels
+    // within it (snapped to whole pixels) are touched, each painted as a draw without it would
+    // (but for a step of colour in smoothed pixels under a matrix that turns them).
+    void draw(const DisplayObject& source, const Matrix* matrix = nullptr,
+              const Rectangle* clipRect = nullptr);
+    using Painter = void (*)(BitmapData& target, const DisplayObject& source, const Matrix* matrix,
+                             const Rectangle* clipRect);
     static void connectPainter(Painter painter);
+    // Sets every pixel of the rectangle (snapped to whole pixels, clipped to the bitmap) to the
+    // ARGB colour; a bitmap that is not transparent takes it opaque.
+    void fillRect(const Rectangle& rect, uint32_t color);
     // Without merging, the source pixels, alpha included, replace the destination's.
     void copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                     const BitmapData* alphaBitmap = nullptr, const Point* alphaPoint = nullptr,
