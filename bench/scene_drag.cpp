@@ -125,7 +125,7 @@ void DragFrame(benchmark::State& state) {
         state.SkipWithError("no object under the finger");
         return;
     }
-    std::vector<double> times, composing;
+    std::vector<double> times, composing, moving;
     int frame = 0;
     for (auto _ : state) {
         const double t = frame++ * 0.05;
@@ -133,12 +133,14 @@ void DragFrame(benchmark::State& state) {
         const double y = 420 + 250 * std::sin(t * 0.7);
         const auto begin = Clock::now();
         input.touchMove(1, x, y);
+        const auto moved = Clock::now();
         kit::Lib::step();
         const auto composed = Clock::now();
         benchmark::DoNotOptimize(busy.composer.compose(*kit::Lib::stage()));
         const auto end = Clock::now();
         times.push_back(microseconds(end - begin));
         composing.push_back(microseconds(end - composed));
+        moving.push_back(microseconds(moved - begin));
     }
     input.touchEnd(1, 512, 420);
     std::sort(times.begin(), times.end());
@@ -150,6 +152,9 @@ void DragFrame(benchmark::State& state) {
     std::sort(composing.begin(), composing.end());
     figures()["compose_median"] = composing[composing.size() / 2];
     state.counters["compose_median_us"] = composing[composing.size() / 2];
+    // The finger's move alone: the input's routing and the scene's move handler.
+    std::sort(moving.begin(), moving.end());
+    state.counters["move_median_us"] = moving[moving.size() / 2];
 }
 BENCHMARK(DragFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 

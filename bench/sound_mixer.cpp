@@ -1,12 +1,15 @@
-// Cost of the per-frame sound poll and of starting and stopping an effect.
+// Cost of the per-frame sound poll, of starting and stopping an effect or a music, and of
+// decoding the home music into memory (done on a thread of its own when the music starts).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "kit/media/MusicDecoder.h"
 #include "kit/media/Sound.h"
 #include "kit/media/SoundSystem.h"
 
@@ -70,6 +73,26 @@ void BM_PlayStopMusic(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlayStopMusic);
+
+// Time from the music's start to its first sound, and the memory it then holds.
+void BM_DecodeHomeMusic(benchmark::State& state) {
+    const std::string path =
+        (std::filesystem::path(WAVELORN_RUNTIME_DIR) / "assets/music/ocean_home.mp3").string();
+    const std::atomic<bool> cancelled{false};
+    size_t bytes = 0;
+    for (auto _ : state) {
+        kit::mixer::SampleBuffer samples;
+        std::string error;
+        if (!kit::mixer::decodeMusic(path, {}, cancelled, samples, error)) {
+            state.SkipWithError(("cannot decode " + path + ": " + error).c_str());
+            break;
+        }
+        bytes = samples.size();
+    }
+    state.counters["MiB held"] = static_cast<double>(bytes) / 1048576.0;
+    state.counters["seconds of music"] = static_cast<double>(bytes) / (44100.0 * 4);
+}
+BENCHMARK(BM_DecodeHomeMusic)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -77,9 +77,8 @@ std::shared_ptr<kit::BitmapData> GraphicManager::cutFrame(const kit::BitmapData*
     auto side = [](double v) {
         return std::isfinite(v) ? static_cast<int>(std::clamp(v, 0.0, 32767.0)) : 0;
     };
-    auto pixels = std::make_shared<kit::BitmapData>(side(frame.width), side(frame.height), true);
+    auto pixels = kit::BitmapData::cut(*sheet, area, side(frame.width), side(frame.height), true);
     pixels->lock();
-    pixels->copyPixels(*sheet, area, kit::Point(0, 0), nullptr, nullptr, false);
     if (alphaImage) {
         pixels->copyChannel(*alphaImage, area, kit::Point(0, 0), kit::BitmapDataChannel::GREEN,
                             kit::BitmapDataChannel::ALPHA);

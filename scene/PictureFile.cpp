@@ -23,12 +23,15 @@ PictureSize pictureSize(int stageWidth, int stageHeight) {
 }
 
 kit::io::Result<std::string> writePictureFile(const std::string& devicePath,
-                                              const kit::BitmapData& picture) {
+                                              const kit::BitmapData& picture,
+                                              kit::io::JpegRowSource* rows) {
     // Read where they are stored: no copy of the picture is made.
     const auto stored = picture.storedPixels();
     return kit::io::savePicture(
-        devicePath, kit::io::JpegFrame{stored.width, stored.height, kQuality, stored.bytes,
-                                       kit::io::PixelLayout::PremultipliedWords, stored.rowBytes});
+        devicePath,
+        kit::io::JpegFrame{stored.width, stored.height, kQuality, stored.bytes,
+                           kit::io::PixelLayout::PremultipliedWords, stored.rowBytes},
+        rows);
 }
 
 }  // namespace wavelorn

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "kit/display/BitmapData.h"
+#include "kit/io/JpegWriter.h"
 #include "kit/io/Result.h"
 
 namespace wavelorn {
@@ -23,8 +24,10 @@ PictureSize pictureSize(int stageWidth, int stageHeight);
 // writes it to a new file at the device path (the user's pictures folder on a desktop whose
 // device folder cannot be written). An existing file is never replaced: a taken name gets
 // "-2", "-3" ... before ".jpg". The value is the path written; a failure says why and leaves
-// no file behind.
+// no file behind. The row source, when given, makes the picture's pixels band by band while
+// it is encoded (see kit::io::encodeJpegPieces).
 kit::io::Result<std::string> writePictureFile(const std::string& devicePath,
-                                              const kit::BitmapData& picture);
+                                              const kit::BitmapData& picture,
+                                              kit::io::JpegRowSource* rows = nullptr);
 
 }  // namespace wavelorn

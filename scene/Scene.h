@@ -19,6 +19,7 @@
 #include "kit/io/Result.h"
 #include "kit/media/Sound.h"
 #include "kit/media/SoundChannel.h"
+#include "scene/PictureFile.h"
 #include "scene/PressPoint.h"
 #include "scene/StageObject.h"
 #include "scene/ToolBar.h"
@@ -134,6 +135,9 @@ class Scene : public kit::Sprite {
     // The picture as it would be saved: background, placed objects and foreground over white,
     // the strip, buttons and menu left out; the stage's size within 1024 x 768.
     std::shared_ptr<kit::BitmapData> composePicture() const;
+    // Rows top to top + height - 1 of that picture composed into `picture` (of the picture's
+    // size), pixel for pixel as composePicture makes them, touching no other row.
+    void composeRows(kit::BitmapData& picture, int top, int height) const;
     // The saving panel inside the menu; null before `addObjects`.
     std::shared_ptr<kit::Sprite> savingPanel() const;
 
@@ -198,6 +202,11 @@ class Scene : public kit::Sprite {
     void unfollowFinger(int id);
     void unfollowAllFingers();
     kit::Stage* inputStage() const;
+    // The picture's size at this layout.
+    PictureSize pictureSizeNow() const;
+    // The picture to compose the next save into: the last one when nothing else holds it and the
+    // size is the same, so a save allocates no picture and touches no fresh memory.
+    std::shared_ptr<kit::BitmapData> picturePixelsFor(PictureSize size);
 
     // One finger followed on the stage: its move and lift registrations.
     struct Finger {
@@ -226,6 +235,8 @@ class Scene : public kit::Sprite {
     std::shared_ptr<kit::Sprite> blankerContainer_;
     std::shared_ptr<kit::Sprite> inAppMenu_;
     std::shared_ptr<kit::Sprite> savingPanel_;
+    // The last save's picture, kept for the next.
+    std::shared_ptr<kit::BitmapData> savePixels_;
 
     static std::weak_ptr<kit::Sprite> lastSceneContainer_;
 };

@@ -66,30 +66,64 @@ void Scene::showSavingDialogue(kit::Event&) {
         });
 }
 
-std::shared_ptr<kit::BitmapData> Scene::composePicture() const {
+PictureSize Scene::pictureSizeNow() const {
     kit::Stage* s = stage() ? stage() : kit::Lib::stage();
-    const PictureSize size =
-        s ? pictureSize(s->stageWidth(), s->stageHeight())
-          : pictureSize(static_cast<int>(bandLeft_), static_cast<int>(bandHeight_));
-    auto picture = std::make_shared<kit::BitmapData>(size.width, size.height, true, kUncovered);
+    return s ? pictureSize(s->stageWidth(), s->stageHeight())
+             : pictureSize(static_cast<int>(bandLeft_), static_cast<int>(bandHeight_));
+}
+
+void Scene::composeRows(kit::BitmapData& picture, int top, int height) const {
+    const kit::Rectangle rows(0, top, picture.width(), height);
+    picture.fillRect(rows, kUncovered);
     // Each layer in its own coordinates, which start at the visible band's left edge; the
     // object layer lies at the scene's origin, so it is moved left by one band.
-    picture->draw(*backgroundContainer);
+    picture.draw(*backgroundContainer, nullptr, &rows);
     kit::Matrix objects;
     objects.translate(-bandLeft_, 0);
-    picture->draw(*sceneContainer, &objects);
-    picture->draw(*f_backgroundContainer);
+    picture.draw(*sceneContainer, &objects, &rows);
+    picture.draw(*f_backgroundContainer, nullptr, &rows);
+}
+
+std::shared_ptr<kit::BitmapData> Scene::composePicture() const {
+    const PictureSize size = pictureSizeNow();
+    auto picture = std::make_shared<kit::BitmapData>(size.width, size.height, true, kUncovered);
+    composeRows(*picture, 0, size.height);
     return picture;
 }
 
+std::shared_ptr<kit::BitmapData> Scene::picturePixelsFor(PictureSize size) {
+    if (!savePixels_ || savePixels_.use_count() > 1 || savePixels_->width() != size.width ||
+        savePixels_->height() != size.height) {
+        savePixels_.reset();  // its memory is free for the new one
+        savePixels_ = std::make_shared<kit::BitmapData>(size.width, size.height, true, kUncovered);
+    }
+    return savePixels_;
+}
+
+namespace {
+// Composes the picture band by band as the encoder asks for the rows, so that composing the
+// lower part overlaps encoding the upper.
+class ComposedRows : public kit::io::JpegRowSource {
+  public:
+    ComposedRows(const Scene& scene, kit::BitmapData& picture) : scene_(scene), picture_(picture) {}
+    void makeRows(int top, int height) override { scene_.composeRows(picture_, top, height); }
+
+  private:
+    const Scene& scene_;
+    kit::BitmapData& picture_;
+};
+}  // namespace
+
 void Scene::saveScene() {
     const std::string name = pictureFileName(appSettings->appName, kit::Date::now().getTime());
-    const auto picture = composePicture();
     if (!appSettings->isIos) {
-        lastSave = writePictureFile(name, *picture);
+        const auto picture = picturePixelsFor(pictureSizeNow());
+        ComposedRows rows(*this, *picture);
+        lastSave = writePictureFile(name, *picture, &rows);
         if (!lastSave->ok()) kit::trace("the picture was not saved: " + lastSave->error());
     } else {
         // Kept as the other platform's path does it: a copy of the picture, nothing more.
+        const auto picture = composePicture();
         kit::BitmapData copy(picture->width(), picture->height());
         copy.copyPixels(*picture, kit::Rectangle(0, 0, picture->width(), picture->height()),
                         kit::Point(0, 0));

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-mixer-dev libcairo2-dev libpng-dev libcurl4-openssl-dev
+  libsdl2-dev libsdl2-mixer-dev libmpg123-dev libcairo2-dev libpng-dev libcurl4-openssl-dev
   libpugixml-dev libturbojpeg0-dev libjpeg-dev libjpeg-turbo-progs
   libgtest-dev libgmock-dev libbenchmark-dev
   festival festvox-us-slt-hts sox libsox-fmt-all lame mpg123 fonts-dejavu-core

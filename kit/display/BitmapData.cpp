@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "kit/base/Error.h"
 #include "kit/base/Trace.h"
@@ -23,6 +24,8 @@ namespace {
 // Versions are unique across all bitmaps, so a renderer that remembers (address, version) is
 // never fooled by a new bitmap that happens to reuse a freed one's address.
 std::atomic<uint64_t> versionCounter{1};
+
+std::atomic<uint64_t> keptChangeCounter{1};
 
 uint64_t nextVersion() {
     return ++versionCounter;
@@ -180,6 +183,10 @@ uint64_t BitmapData::latestVersion() {
     return versionCounter.load();
 }
 
+uint64_t BitmapData::latestKeptChange() {
+    return keptChangeCounter.load();
+}
+
 BitmapData::~BitmapData() {
     cache_.reset();  // derived pixels may view this memory
     if (surface_) cairo_surface_destroy(surface_);
@@ -234,15 +241,58 @@ void BitmapData::connectPainter(Painter painter) {
     connectedPainter = painter;
 }
 
-void BitmapData::draw(const DisplayObject& source, const Matrix* matrix) {
+void BitmapData::draw(const DisplayObject& source, const Matrix* matrix,
+                      const Rectangle* clipRect) {
     if (!connectedPainter) throw Error("BitmapData::draw before the kit has started");
-    connectedPainter(*this, source, matrix);
+    connectedPainter(*this, source, matrix, clipRect);
+}
+
+void BitmapData::fillRect(const Rectangle& rect, uint32_t color) {
+    if (!surface_) return;
+    const PixelRect area = intersect(snap(rect), {0, 0, width(), height()});
+    if (area.isEmpty()) return;
+    if (!transparent_) color |= 0xFF000000u;
+    const uint32_t fill = pixel::premultiply(color);
+    cairo_surface_flush(surface_);
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        uint32_t* r = row(surface_, y) + area.x;
+        std::fill(r, r + area.width, fill);
+    }
+    cairo_surface_mark_dirty(surface_);
+    markChanged();
 }
 
 void BitmapData::markChanged() {
     version_ = nextVersion();
+    if (kept_) ++keptChangeCounter;
     cache_.reset();
     cacheVersion_ = 0;
+}
+
+std::shared_ptr<BitmapData> BitmapData::cut(const BitmapData& source, const Rectangle& sourceRect,
+                                            int width, int height, bool transparent,
+                                            uint32_t fillColor) {
+    if (width >= 1 && height >= 1 && source.surface_) {
+        const CopyArea area =
+            copyArea(source.width(), source.height(), sourceRect, width, height, Point(0, 0));
+        if (!area.isEmpty() && area.dx == 0 && area.dy == 0 && area.src.width == width &&
+            area.src.height == height) {
+            cairo_surface_t* s = createUnclearedImageSurface(width, height);
+            if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+                std::shared_ptr<BitmapData> data(new BitmapData(s, transparent));
+                cairo_surface_flush(source.surface_);
+                for (int y = 0; y < height; ++y)
+                    data->storeRow(row(source.surface_, area.src.y + y) + area.src.x, row(s, y),
+                                   width, false);
+                cairo_surface_mark_dirty(s);
+                return data;
+            }
+            cairo_surface_destroy(s);
+        }
+    }
+    auto data = std::make_shared<BitmapData>(width, height, transparent, fillColor);
+    data->copyPixels(source, sourceRect, Point(0, 0));
+    return data;
 }
 
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect,
@@ -255,9 +305,19 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
     cairo_surface_flush(source.surface_);
     cairo_surface_flush(surface_);
 
-    // Gather the source rows first: the source may be this very bitmap, overlapping the target.
     const int w = area.src.width, h = area.src.height;
-    std::vector<uint32_t> src(static_cast<size_t>(w) * h);
+    if (!alphaBitmap && &source != this) {
+        // Straight from the source's rows: nothing to gather first.
+        for (int y = 0; y < h; ++y)
+            storeRow(row(source.surface_, area.src.y + y) + area.src.x,
+                     row(surface_, area.dy + y) + area.dx, w, mergeAlpha);
+        cairo_surface_mark_dirty(surface_);
+        markChanged();
+        return;
+    }
+    // Gather the source rows first: the source may be this very bitmap, overlapping the target.
+    std::unique_ptr<uint32_t[]> gathered(new uint32_t[static_cast<size_t>(w) * h]);
+    uint32_t* src = gathered.get();
     for (int y = 0; y < h; ++y)
         std::memcpy(&src[static_cast<size_t>(y) * w],
                     row(source.surface_, area.src.y + y) + area.src.x, static_cast<size_t>(w) * 4);
@@ -286,22 +346,22 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
         }
     }
 
-    for (int y = 0; y < h; ++y) {
-        uint32_t* d = row(surface_, area.dy + y) + area.dx;
-        const uint32_t* s = &src[static_cast<size_t>(y) * w];
-        if (!mergeAlpha) {
-            if (transparent_) {
-                std::memcpy(d, s, static_cast<size_t>(w) * 4);
-            } else {
-                // An opaque bitmap keeps no alpha: the colour lands fully opaque.
-                for (int x = 0; x < w; ++x) d[x] = pixel::unpremultiply(s[x]) | 0xFF000000u;
-            }
-            continue;
-        }
-        for (int x = 0; x < w; ++x) d[x] = pixel::over(s[x], d[x]);
-    }
+    for (int y = 0; y < h; ++y)
+        storeRow(&src[static_cast<size_t>(y) * w], row(surface_, area.dy + y) + area.dx, w,
+                 mergeAlpha);
     cairo_surface_mark_dirty(surface_);
     markChanged();
+}
+
+void BitmapData::storeRow(const uint32_t* s, uint32_t* d, int w, bool mergeAlpha) const {
+    if (mergeAlpha) {
+        for (int x = 0; x < w; ++x) d[x] = pixel::over(s[x], d[x]);
+    } else if (transparent_) {
+        std::memcpy(d, s, static_cast<size_t>(w) * 4);
+    } else {
+        // An opaque bitmap keeps no alpha: the colour lands fully opaque.
+        for (int x = 0; x < w; ++x) d[x] = pixel::unpremultiply(s[x]) | 0xFF000000u;
+    }
 }
 
 void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRect,

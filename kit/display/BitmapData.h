@@ -68,10 +68,23 @@ class BitmapData : public Object {
     // Renders a display subtree on top of the existing pixels. The source's own transform
     // (position, scale, alpha, colour transform) is ignored; only `matrix` applies. The
     // painting is the renderer's, which the kit connects when it starts (a stage created, or
-    // kit::startKit); before that, draw throws kit::Error.
-    void draw(const DisplayObject& source, const Matrix* matrix = nullptr);
-    using Painter = void (*)(BitmapData& target, const DisplayObject& source, const Matrix* matrix);
+    // kit::startKit); before that, draw throws kit::Error. With `clipRect`, only the pixels
+    // within it (snapped to whole pixels) are touched, each painted as a draw without it would
+    // (but for a step of colour in smoothed pixels under a matrix that turns them).
+    void draw(const DisplayObject& source, const Matrix* matrix = nullptr,
+              const Rectangle* clipRect = nullptr);
+    using Painter = void (*)(BitmapData& target, const DisplayObject& source, const Matrix* matrix,
+                             const Rectangle* clipRect);
     static void connectPainter(Painter painter);
+    // A new bitmap as BitmapData(width, height, transparent, fillColor) would be after
+    // copyPixels(source, sourceRect, (0, 0)), without filling first what the copy covers: a
+    // frame cut out of a sprite sheet.
+    static std::shared_ptr<BitmapData> cut(const BitmapData& source, const Rectangle& sourceRect,
+                                           int width, int height, bool transparent = true,
+                                           uint32_t fillColor = 0xFFFFFFFF);
+    // Sets every pixel of the rectangle (snapped to whole pixels, clipped to the bitmap) to the
+    // ARGB colour; a bitmap that is not transparent takes it opaque.
+    void fillRect(const Rectangle& rect, uint32_t color);
     // Without merging, the source pixels, alpha included, replace the destination's.
     void copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                     const BitmapData* alphaBitmap = nullptr, const Point* alphaPoint = nullptr,
@@ -103,6 +116,14 @@ class BitmapData : public Object {
     void markChanged();
     // The latest version handed out to any bitmap: while it stays put, no pixels changed.
     static uint64_t latestVersion();
+    // For renderers that keep what they drew: says that one kept something of these pixels,
+    // from now on counted by latestKeptChange.
+    void noteKept() const { kept_ = true; }
+    // Grows whenever the pixels of a bitmap that a renderer kept something of change or are
+    // disposed: while it stays put, nothing kept shows old pixels. (A new bitmap, and one
+    // changed before any renderer kept anything of it, can only show through a change of the
+    // object that shows it.)
+    static uint64_t latestKeptChange();
 
     // Derived pixels the renderer keeps per bitmap (mirrored copy, silhouette); dropped
     // whenever the pixels change or are disposed.
@@ -119,12 +140,15 @@ class BitmapData : public Object {
     }
 
   private:
+    // Puts one row of source pixels in place, as copyPixels does.
+    void storeRow(const uint32_t* source, uint32_t* dest, int width, bool mergeAlpha) const;
     explicit BitmapData(cairo_surface_t* adopted, bool transparent);
     cairo_surface_t* surface_ = nullptr;
     bool transparent_ = true;
     uint64_t version_ = 1;
     mutable std::unique_ptr<DerivedCache> cache_;
     mutable uint64_t cacheVersion_ = 0;
+    mutable bool kept_ = false;
 };
 
 }  // namespace kit

@@ -11,6 +11,7 @@ namespace kit {
 namespace {
 // The display list lives on one thread.
 uint64_t changeCounter = 0;
+uint64_t inputSettingCounter = 0;
 }  // namespace
 
 DisplayObject::DisplayObject() : changeStamp_(++changeCounter) {}
@@ -19,6 +20,20 @@ DisplayObject::~DisplayObject() = default;
 
 uint64_t DisplayObject::latestChangeStamp() {
     return changeCounter;
+}
+
+uint64_t DisplayObject::latestInputSetting() {
+    return inputSettingCounter;
+}
+
+void DisplayObject::inputSettingChanged() {
+    ++inputSettingCounter;
+}
+
+void InteractiveObject::setMouseEnabled(bool v) {
+    if (v == mouseEnabled_) return;
+    mouseEnabled_ = v;
+    inputSettingChanged();
 }
 
 void DisplayObject::markChanged() {

@@ -15,6 +15,7 @@ class DisplayObjectContainer;
 class Stage;
 class Graphics;
 class Bitmap;
+class InteractiveObject;
 
 // A node of the display list. Position, scale and alpha are stored exactly as set; the
 // transform to the parent is built from them (no rotation).
@@ -77,6 +78,7 @@ class DisplayObject : public EventDispatcher {
     virtual DisplayObjectContainer* asContainer() { return nullptr; }
     virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
     virtual const Bitmap* asBitmap() const { return nullptr; }
+    virtual const InteractiveObject* asInteractive() const { return nullptr; }
 
     // For renderers that keep what they drew from frame to frame: a stamp that grows whenever
     // anything that can show changes in this object or below it (a property, the content, the
@@ -87,11 +89,17 @@ class DisplayObject : public EventDispatcher {
     // The latest stamp handed out: an object whose stamp is not above the value read before a
     // frame has not changed since.
     static uint64_t latestChangeStamp();
+    // Grows whenever an object starts or stops taking pointer input (mouseEnabled,
+    // mouseChildren), which no change stamp records: with the stamps and the bitmaps'
+    // versions, it tells whether a pointer target found before is still the one.
+    static uint64_t latestInputSetting();
 
   protected:
     std::vector<PathNode> propagationPath() override;
     // Records a change of this object that can show, for it and every ancestor.
     void markChanged();
+    // Records a change in whether an object takes pointer input.
+    static void inputSettingChanged();
     template <class T>
     void assign(T& field, const T& value) {
         if (field == value) return;
@@ -115,7 +123,8 @@ class DisplayObject : public EventDispatcher {
 class InteractiveObject : public DisplayObject {
   public:
     bool mouseEnabled() const { return mouseEnabled_; }
-    void setMouseEnabled(bool v) { mouseEnabled_ = v; }
+    void setMouseEnabled(bool v);
+    const InteractiveObject* asInteractive() const override { return this; }
 
   private:
     bool mouseEnabled_ = true;

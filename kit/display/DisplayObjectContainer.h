@@ -38,7 +38,11 @@ class DisplayObjectContainer : public InteractiveObject {
     const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
 
     bool mouseChildren() const { return mouseChildren_; }
-    void setMouseChildren(bool v) { mouseChildren_ = v; }
+    void setMouseChildren(bool v) {
+        if (v == mouseChildren_) return;
+        mouseChildren_ = v;
+        inputSettingChanged();
+    }
 
     Rectangle contentBounds() const override;
     DisplayObjectContainer* asContainer() override { return this; }

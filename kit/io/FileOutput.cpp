@@ -22,6 +22,9 @@ using Outcome = Result<std::string>;
 
 // The highest number a free-name write tries before it gives up.
 constexpr int kMaxNumber = 1 << 30;
+// Written bytes are sent on to the disk in whole pages of this size, this many at least.
+constexpr long long kPageBytes = 4096;
+constexpr long long kStartBytes = 16 * kPageBytes;
 // The longest file name when the folder does not say.
 constexpr std::size_t kDefaultNameMax = 255;
 
@@ -177,11 +180,15 @@ void NewFileWriter::write(Pieces pieces) {
     if (fd_ < 0 || error_) return;
     error_ = writeAll(fd_, pieces);
     if (error_) return;
-    std::size_t size = 0;
-    for (const auto& piece : pieces) size += piece.size();
-    // Starts these bytes on their way to the disk, so that less is left for the flush.
-    ::sync_file_range(fd_, written_, static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
-    written_ += static_cast<off_t>(size);
+    for (const auto& piece : pieces) written_ += static_cast<long long>(piece.size());
+    // Starts the bytes on their way to the disk, so that less is left for the flush: only whole
+    // pages, and some at a time, as a page sent while it is still being filled is sent again,
+    // and every start has the file system place a few more blocks.
+    const long long whole = written_ / kPageBytes * kPageBytes;
+    if (whole - started_ >= kStartBytes) {
+        ::sync_file_range(fd_, started_, whole - started_, SYNC_FILE_RANGE_WRITE);
+        started_ = whole;
+    }
 }
 
 void NewFileWriter::write(std::span<const std::uint8_t> bytes) {
@@ -193,6 +200,7 @@ void NewFileWriter::restart() {
     if (fd_ < 0 || error_) return;
     if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) error_ = errno;
     written_ = 0;
+    started_ = 0;
 }
 
 Outcome NewFileWriter::abandon(int error) {

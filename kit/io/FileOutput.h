@@ -59,6 +59,7 @@ class NewFileWriter {
     int error_ = 0;
     std::string failure_;
     long long written_ = 0;
+    long long started_ = 0;  // bytes sent on to the disk before the flush
 };
 
 // `path` with "-<number>" added before the extension of its file name: ("a.jpg", 2) ->

@@ -9,10 +9,10 @@
 #include <exception>
 #include <memory>
 #include <span>
-#include <thread>
 #include <vector>
 
 #include "kit/display/PixelMath.h"
+#include "kit/io/TaskThreads.h"
 
 namespace kit::io {
 namespace {
@@ -243,7 +243,7 @@ std::optional<JpegPieces> encodeWhole(const PixelRows& pixels, int quality, std:
 }
 
 std::optional<JpegPieces> encodeInBands(const PixelRows& pixels, int quality, int bands,
-                                        JpegSink* sink) {
+                                        JpegSink* sink, RowMaker* rows) {
     const int width = pixels.width, height = pixels.height;
     const int blocksPerRow = (width + kBlock - 1) / kBlock;
     const int blockRows = (height + kBlock - 1) / kBlock;
@@ -254,39 +254,48 @@ std::optional<JpegPieces> encodeInBands(const PixelRows& pixels, int quality, in
     const int bandHeight = blockRowsPerBand * kBlock;
 
     BandJoiner joiner(bandCount, height, blocksPerRow * blockRowsPerBand, sink);
-    auto encodeBand = [&](int band) {
+    // A band whose rows could not be made is not encoded: it fails the join.
+    auto encodeBand = [&](int band, bool made) {
         const int top = band * bandHeight;
         std::string ignored;
-        joiner.band(band) =
-            encodeRows(pixels, top, std::min(bandHeight, height - top), quality, ignored);
+        if (made)
+            joiner.band(band) =
+                encodeRows(pixels, top, std::min(bandHeight, height - top), quality, ignored);
         joiner.markDone(band);
+    };
+    // Each band's rows are made on this thread right before its encoding starts, so making the
+    // later bands overlaps encoding the earlier ones.
+    auto makeBand = [&](int band) {
+        return !rows || rows->makeUpTo(std::min(height, (band + 1) * bandHeight));
     };
     // Threads start one after the other, so the bands are given out from the top: they tend to
     // be done in order, and the first band's thread joins them as they come (the sink writing
     // them meanwhile). This thread takes the last band, started last anyway.
     const int last = bandCount - 1;
     std::optional<JpegPieces> jpeg;
-    std::vector<std::jthread> workers;
-    // Reserved before any thread starts: a failure to grow the list later would leave the first
-    // band's thread waiting for bands nobody encodes.
-    workers.reserve(static_cast<std::size_t>(std::max(0, last)));
+    TaskThreads threads;
+    int started = 0;
     try {
-        if (last > 0)
-            workers.emplace_back([&] {
-                encodeBand(0);
+        if (last > 0) {
+            const bool made = makeBand(0);
+            threads.run([&, made] {
+                encodeBand(0, made);
                 jpeg = joiner.join();
             });
-        for (int band = 1; band < last; ++band) workers.emplace_back(encodeBand, band);
+            started = 1;
+        }
+        for (; started < last; ++started) {
+            const bool made = makeBand(started);
+            threads.run([&, band = started, made] { encodeBand(band, made); });
+        }
     } catch (const std::exception&) {
         // No more threads (or no memory for one) to be had: the bands without one are encoded on
-        // this thread.
-        for (int band = static_cast<int>(workers.size()); band < last; ++band) encodeBand(band);
+        // this thread (a band made already is not made again).
+        for (int band = started; band < last; ++band) encodeBand(band, makeBand(band));
     }
-    encodeBand(last);
-    if (workers.empty()) jpeg = joiner.join();
-    // Taking a thread down is not free (its stack is unmapped): the others are taken down while
-    // the first one may still join and write.
-    for (std::size_t i = workers.size(); i-- > 0;) workers[i].join();
+    encodeBand(last, makeBand(last));
+    if (started == 0) jpeg = joiner.join();
+    threads.wait();
     return jpeg;
 }
 

@@ -17,6 +17,32 @@ struct PixelRows {
     PixelLayout layout = PixelLayout::ArgbBytes;
 };
 
+// Has a row source make each row once, in order: rows already made are not made again.
+class RowMaker {
+  public:
+    RowMaker(JpegRowSource* source, int height) : source_(source), height_(height) {}
+    // Every row above `bottom` made. False once the source failed: its rows cannot be encoded.
+    bool makeUpTo(int bottom) {
+        bottom = bottom < height_ ? bottom : height_;
+        if (failed_ || bottom <= made_) return !failed_;
+        const int top = made_;
+        made_ = bottom;
+        if (!source_) return true;
+        try {
+            source_->makeRows(top, bottom - top);
+        } catch (...) {
+            failed_ = true;
+        }
+        return !failed_;
+    }
+
+  private:
+    JpegRowSource* source_;
+    int height_;
+    int made_ = 0;
+    bool failed_ = false;
+};
+
 // One baseline 4:4:4 JFIF encoding of the whole picture. On failure, `error` says why.
 std::optional<JpegPieces> encodeWhole(const PixelRows& pixels, int quality, std::string& error);
 
@@ -24,8 +50,9 @@ std::optional<JpegPieces> encodeWhole(const PixelRows& pixels, int quality, std:
 // single scan: every band restarts the entropy coder, so a restart interval of one band's
 // blocks and a restart marker between bands make the band encodings one valid stream. Nothing
 // when a band fails or the result cannot be joined. The sink, when given, takes the file while
-// the bands are joined, on one of the band threads (see encodeJpegPieces).
+// the bands are joined, on one of the band threads (see encodeJpegPieces). The row maker, when
+// given, makes each band's rows on the calling thread just before the band's encoding starts.
 std::optional<JpegPieces> encodeInBands(const PixelRows& pixels, int quality, int bands,
-                                        JpegSink* sink = nullptr);
+                                        JpegSink* sink = nullptr, RowMaker* rows = nullptr);
 
 }  // namespace kit::io

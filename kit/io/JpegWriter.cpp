@@ -53,7 +53,8 @@ std::vector<std::uint8_t> JpegPieces::joined() const {
     return bytes;
 }
 
-Result<JpegPieces> encodeJpegPieces(const JpegFrame& frame, int threads, JpegSink* sink) {
+Result<JpegPieces> encodeJpegPieces(const JpegFrame& frame, int threads, JpegSink* sink,
+                                    JpegRowSource* rows) {
     const std::string size = std::to_string(frame.width) + "x" + std::to_string(frame.height);
     if (frame.width <= 0 || frame.height <= 0 || frame.width > kMaxSide ||
         frame.height > kMaxSide) {
@@ -74,12 +75,14 @@ Result<JpegPieces> encodeJpegPieces(const JpegFrame& frame, int threads, JpegSin
     const int quality = static_cast<int>(std::lround(std::clamp(frame.quality, 1.0, 100.0)));
 
     const PixelRows pixels{frame.pixels.data(), frame.width, frame.height, rowBytes, frame.layout};
+    RowMaker maker(rows, frame.height);
     const int bands = bandCountFor(frame.height, threads);
     if (bands > 1) {
-        if (auto joined = encodeInBands(pixels, quality, bands, sink))
+        if (auto joined = encodeInBands(pixels, quality, bands, sink, &maker))
             return Result<JpegPieces>::success(std::move(*joined));
         // A band that could not be encoded or joined: the single pass below says why.
     }
+    if (!maker.makeUpTo(frame.height)) return refuse("the picture could not be made");
     std::string error;
     if (auto whole = encodeWhole(pixels, quality, error)) {
         if (sink) {

@@ -80,10 +80,23 @@ class JpegSink {
     virtual void finish() = 0;
 };
 
+// Makes a frame's pixels while it is encoded, a band of rows at a time, so that making the
+// picture overlaps encoding the bands made before.
+class JpegRowSource {
+  public:
+    virtual ~JpegRowSource() = default;
+    // Rows top to top + height - 1 of the frame's pixels, which nothing reads before this
+    // returns. The calls come on the calling thread, top to bottom, each row once, while
+    // encoder threads may read the rows above (so this must not write to them).
+    virtual void makeRows(int top, int height) = 0;
+};
+
 // As encodeJpeg, the file in pieces. The sink, when given, also takes the file as the bands are
 // done, so that writing it overlaps encoding the last bands and taking the threads down; it
-// hears of nothing when the frame is refused or the file cannot be encoded.
+// hears of nothing when the frame is refused or the file cannot be encoded. The row source,
+// when given, makes the pixels band by band as they are about to be encoded; none are made when
+// the frame is refused.
 Result<JpegPieces> encodeJpegPieces(const JpegFrame& frame, int threads = 0,
-                                    JpegSink* sink = nullptr);
+                                    JpegSink* sink = nullptr, JpegRowSource* rows = nullptr);
 
 }  // namespace kit::io

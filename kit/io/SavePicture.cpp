@@ -66,9 +66,10 @@ class PictureFileSink : public JpegSink {
 
 }  // namespace
 
-Result<std::string> savePicture(std::string_view devicePath, const JpegFrame& frame) {
+Result<std::string> savePicture(std::string_view devicePath, const JpegFrame& frame,
+                                JpegRowSource* rows) {
     PictureFileSink sink(devicePath);
-    const auto encoded = encodeJpegPieces(frame, 0, &sink);
+    const auto encoded = encodeJpegPieces(frame, 0, &sink, rows);
     if (!encoded) return Result<std::string>::failure(encoded.error());
     auto outcome = sink.take();
     if (!outcome) return Result<std::string>::failure("JPEG not written: nothing was encoded");

@@ -37,8 +37,10 @@ const MixerLibrary* open() {
                     resolve(handle, "Mix_AllocateChannels", lib.AllocateChannels, missing) &&
                     resolve(handle, "Mix_ChannelFinished", lib.ChannelFinished, missing) &&
                     resolve(handle, "Mix_HookMusicFinished", lib.HookMusicFinished, missing) &&
+                    resolve(handle, "Mix_HookMusic", lib.HookMusic, missing) &&
                     resolve(handle, "Mix_LoadWAV_RW", lib.LoadWAV_RW, missing) &&
                     resolve(handle, "Mix_LoadMUS", lib.LoadMUS, missing) &&
+                    resolve(handle, "Mix_GetMusicType", lib.GetMusicType, missing) &&
                     resolve(handle, "Mix_QuickLoad_RAW", lib.QuickLoad_RAW, missing) &&
                     resolve(handle, "Mix_FreeChunk", lib.FreeChunk, missing) &&
                     resolve(handle, "Mix_FreeMusic", lib.FreeMusic, missing) &&

@@ -14,8 +14,10 @@ struct MixerLibrary {
     decltype(&::Mix_AllocateChannels) AllocateChannels;
     decltype(&::Mix_ChannelFinished) ChannelFinished;
     decltype(&::Mix_HookMusicFinished) HookMusicFinished;
+    decltype(&::Mix_HookMusic) HookMusic;
     decltype(&::Mix_LoadWAV_RW) LoadWAV_RW;
     decltype(&::Mix_LoadMUS) LoadMUS;
+    decltype(&::Mix_GetMusicType) GetMusicType;
     decltype(&::Mix_QuickLoad_RAW) QuickLoad_RAW;
     decltype(&::Mix_FreeChunk) FreeChunk;
     decltype(&::Mix_FreeMusic) FreeMusic;

@@ -11,16 +11,17 @@ struct AudioData;
 }
 
 // A sound read from a WAV or MP3 file. Effects are decoded into memory and any number of their
-// plays overlap; music is streamed from the file, and one music plays at a time (a new music
-// play ends the one before). A file that is missing or cannot be decoded gives a sound that
-// plays nothing, after one trace line.
+// plays overlap; music is decoded into memory for each play (and freed when it ends), and one
+// music plays at a time (a new music play ends the one before). A file that is missing or cannot be
+// decoded gives a sound that plays nothing, after one trace line.
 class Sound {
   public:
     explicit Sound(const std::string& path, bool playAsMusic = false);
 
-    // Starts at once, startTime milliseconds into the sound, and plays it max(1, loops) times
-    // (each repeat from startTime again for effects). Never null: when nothing can play, the
-    // channel has already ended.
+    // Starts at once (a music as soon as it is decoded, a fraction of a second later),
+    // startTime milliseconds into the sound, and plays it max(1, loops) times (each repeat from
+    // startTime again for effects, from the beginning for music). Never null: when nothing can
+    // play, the channel has already ended.
     std::shared_ptr<SoundChannel> play(double startTime = 0, int loops = 0);
 
     const std::string& path() const { return path_; }

@@ -2,12 +2,15 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "kit/display/BitmapData.h"
 #include "kit/display/DisplayObject.h"
 #include "kit/display/ImageSurface.h"
+#include "kit/geom/Rectangle.h"
 #include "kit/render/ItemPainter.h"
 
 namespace kit::render {
@@ -21,15 +24,26 @@ void copyRows(cairo_surface_t* to, cairo_surface_t* from, int width, int height)
                     static_cast<size_t>(width) * 4);
 }
 
+// The whole pixels a clip rectangle covers, its edges rounded to the nearest pixel edge.
+IntRect snapped(const Rectangle& r) {
+    auto edge = [](double v) { return static_cast<int>(std::lround(std::clamp(v, -1e9, 1e9))); };
+    if (!(r.width > 0) || !(r.height > 0) || !std::isfinite(r.x) || !std::isfinite(r.y)) return {};
+    const int l = edge(r.x), t = edge(r.y);
+    return {l, t, edge(r.x + r.width) - l, edge(r.y + r.height) - t};
+}
+
 }  // namespace
 
-void drawIntoBitmap(BitmapData& bitmap, const DisplayObject& source, const Matrix* matrix) {
+void drawIntoBitmap(BitmapData& bitmap, const DisplayObject& source, const Matrix* matrix,
+                    const Rectangle* clipRect) {
     cairo_surface_t* const pixels = bitmap.surface();
     if (!pixels) return;
     const int w = bitmap.width(), h = bitmap.height();
+    IntRect area{0, 0, w, h};
+    if (clipRect) area = area.intersected(snapped(*clipRect));
+    if (area.isEmpty()) return;
     std::vector<RenderItem> items;
-    collectRenderItems(source, matrix ? *matrix : Matrix(), RootTransform::Ignore, {0, 0, w, h},
-                       items);
+    collectRenderItems(source, matrix ? *matrix : Matrix(), RootTransform::Ignore, area, items);
     if (items.empty()) return;
 
     // Drawing a bitmap into itself reads pixels that the drawing changes: draw into a copy.
@@ -48,6 +62,10 @@ void drawIntoBitmap(BitmapData& bitmap, const DisplayObject& source, const Matri
     }
 
     cairo_t* cr = cairo_create(target);
+    if (clipRect) {
+        cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+        cairo_clip(cr);
+    }
     paintItems(cr, items);
     cairo_destroy(cr);
     cairo_surface_flush(target);

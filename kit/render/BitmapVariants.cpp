@@ -42,6 +42,23 @@ cairo_surface_t* derive(cairo_surface_t* src, bool mirror, F f) {
     return out;
 }
 
+// The silhouette pixel in one colour (0xRRGGBB) at `scale` / 255 of each alpha, by alpha.
+class SilhouetteTable {
+  public:
+    SilhouetteTable(uint32_t color, uint32_t scale) {
+        const uint32_t r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
+        for (uint32_t alpha = 0; alpha < 256; ++alpha) {
+            const uint32_t a = pixel::mul255(alpha, scale);
+            pixels_[alpha] =
+                pixel::pack(a, pixel::mul255(r, a), pixel::mul255(g, a), pixel::mul255(b, a));
+        }
+    }
+    uint32_t operator[](uint32_t alpha) const { return pixels_[alpha]; }
+
+  private:
+    uint32_t pixels_[256];
+};
+
 void destroy(cairo_surface_t*& s) {
     if (s) cairo_surface_destroy(s);
     s = nullptr;
@@ -105,12 +122,9 @@ cairo_surface_t* BitmapVariants::silhouette(uint32_t color, double alpha, bool m
     if (!silhouette_.upright) {
         silhouetteColor_ = color;
         silhouetteAlpha_ = alpha;
-        uint32_t r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
-        uint32_t scale = color::clampByte(alpha * 255);
-        silhouette_.upright = derive(source_, false, [r, g, b, scale](uint32_t p) {
-            uint32_t a = pixel::mul255(pixel::alphaOf(p), scale);
-            return pixel::pack(a, pixel::mul255(r, a), pixel::mul255(g, a), pixel::mul255(b, a));
-        });
+        const SilhouetteTable shade(color, color::clampByte(alpha * 255));
+        silhouette_.upright =
+            derive(source_, false, [&shade](uint32_t p) { return shade[pixel::alphaOf(p)]; });
     }
     return pick(silhouette_, mirrored);
 }
@@ -134,22 +148,24 @@ cairo_surface_t* BitmapVariants::withShadow(int dx, int dy, uint32_t color, doub
         shadowAlpha_ = shadowAlpha;
         cairo_surface_flush(source_);
         cairo_surface_flush(out);
-        uint32_t r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
+        const SilhouetteTable shade(color, shadowAlpha);
         int sx = std::max(dx, 0), sy = std::max(dy, 0);    // where the shadow lands
         int ix = std::max(-dx, 0), iy = std::max(-dy, 0);  // where the pixels land
         for (int y = 0; y < h; ++y) {
             const uint32_t* s = row(source_, y);
             uint32_t* d = row(out, sy + y) + sx;
-            for (int x = 0; x < w; ++x) {
-                uint32_t a = pixel::mul255(pixel::alphaOf(s[x]), shadowAlpha);
-                d[x] =
-                    pixel::pack(a, pixel::mul255(r, a), pixel::mul255(g, a), pixel::mul255(b, a));
-            }
+            for (int x = 0; x < w; ++x) d[x] = shade[pixel::alphaOf(s[x])];
         }
         for (int y = 0; y < h; ++y) {
             const uint32_t* s = row(source_, y);
             uint32_t* d = row(out, iy + y) + ix;
-            for (int x = 0; x < w; ++x) d[x] = pixel::over(s[x], d[x]);
+            for (int x = 0; x < w; ++x) {
+                // Most pixels of a picture are fully opaque or fully clear.
+                if (pixel::alphaOf(s[x]) == 255)
+                    d[x] = s[x];
+                else if (s[x] != 0)
+                    d[x] = pixel::over(s[x], d[x]);
+            }
         }
         cairo_surface_mark_dirty(out);
         shadowed_.upright = out;

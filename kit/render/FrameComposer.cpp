@@ -71,6 +71,7 @@ void FrameComposer::resize(int width, int height) {
     width_ = height_ = 0;
     tree_.reset();
     plate_.resize(0, 0);
+    underlay_.drop();
     everything_ = true;
     if (width < 1 || height < 1) return;
     cairo_surface_t* s = createImageSurface(width, height);
@@ -121,9 +122,39 @@ const std::vector<IntRect>& FrameComposer::compose(const Stage& stage) {
         render::mergeDamage(changes_.beneath, frame);
         for (const IntRect& area : changes_.beneath) bringPlateUpToDate(area);
     }
-    for (const IntRect& area : damage) paint(area);
+    // A lone move repainting one area, with no plate: what lies beneath the moved object there
+    // may be kept for its next move. Not for a large part of the frame (a full repaint), which
+    // would cost a large copy and keep as much memory.
+    const bool underlay = tree_.boundary().empty() && changes_.movers.size() == 1 &&
+                          damage.size() == 1 &&
+                          damage.front().area() * 4 <= int64_t(width_) * height_;
+    for (const IntRect& area : damage)
+        if (!underlay || !paintOverUnderlay(area, changes_.movers.front().path)) paint(area);
     if (!damage.empty()) cairo_surface_flush(surface_);
     return damage;
+}
+
+bool FrameComposer::paintOverUnderlay(const IntRect& area, const RenderTree::Path& mover) {
+    const size_t beneath = tree_.stepsIn(area, mover, steps_);
+    const size_t cover = topCover(steps_, 0, steps_.size(), area);
+    if (cover != kNone && cover >= beneath) return false;  // nothing beneath shows
+    const size_t first = cover == kNone ? 0 : cover;
+    // One step beneath alone (the background, mostly) costs what copying it costs.
+    if (beneath < first + 2) return false;
+    const bool overColor = cover == kNone;
+    cairo_save(cr_);
+    cairo_rectangle(cr_, area.x, area.y, area.width, area.height);
+    cairo_clip(cr_);
+    if (underlay_.shows(area, lastColor_, overColor, steps_, first, beneath)) {
+        underlay_.copyTo(surface_, area);
+    } else {
+        if (overColor) fillColor(cr_, lastColor_);
+        paintSteps(cr_, steps_, first, beneath, area);
+        underlay_.keep(surface_, area, lastColor_, overColor, steps_, first, beneath);
+    }
+    paintSteps(cr_, steps_, beneath, steps_.size(), area);
+    cairo_restore(cr_);
+    return true;
 }
 
 void FrameComposer::followMovers() {

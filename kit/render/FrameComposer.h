@@ -8,6 +8,7 @@
 #include "kit/render/MovingObjects.h"
 #include "kit/render/Plate.h"
 #include "kit/render/RenderTree.h"
+#include "kit/render/Underlay.h"
 
 namespace kit {
 
@@ -56,6 +57,9 @@ class FrameComposer {
   private:
     using Steps = std::vector<RenderTree::PaintStep>;
     void paint(const IntRect& area);
+    // Paints `area` over what lies beneath `mover` there, kept from its last move when that
+    // is still the same; false when that is not worth it (nothing painted).
+    bool paintOverUnderlay(const IntRect& area, const RenderTree::Path& mover);
     void paintPlate(const IntRect& area);
     void bringPlateUpToDate(const IntRect& area);
     void dropPlate();
@@ -70,6 +74,7 @@ class FrameComposer {
     RenderTree tree_;
     render::Plate plate_;
     render::MovingObjects moving_;
+    render::Underlay underlay_;
     // Kept for their storage, which each frame reuses.
     RenderTree::Changes changes_;
     Steps steps_;       // the painting of one repainted area

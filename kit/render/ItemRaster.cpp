@@ -29,6 +29,7 @@ ItemRaster::~ItemRaster() {
 ItemRaster::ItemRaster(ItemRaster&& o) noexcept
     : picture_(std::exchange(o.picture_, nullptr)),
       source_(std::exchange(o.source_, nullptr)),
+      pixels_(std::exchange(o.pixels_, nullptr)),
       valid_(std::exchange(o.valid_, false)),
       at_(o.at_),
       item_(o.item_),
@@ -40,6 +41,7 @@ ItemRaster& ItemRaster::operator=(ItemRaster&& o) noexcept {
         reset();
         picture_ = std::exchange(o.picture_, nullptr);
         source_ = std::exchange(o.source_, nullptr);
+        pixels_ = std::exchange(o.pixels_, nullptr);
         valid_ = std::exchange(o.valid_, false);
         at_ = o.at_;
         item_ = o.item_;
@@ -50,6 +52,8 @@ ItemRaster& ItemRaster::operator=(ItemRaster&& o) noexcept {
 }
 
 void ItemRaster::reset() {
+    if (pixels_) pixman_image_unref(pixels_);
+    pixels_ = nullptr;
     if (source_) cairo_pattern_destroy(source_);
     if (picture_) cairo_surface_destroy(picture_);
     source_ = nullptr;
@@ -97,9 +101,49 @@ void ItemRaster::paint(cairo_t* cr, const RenderItem& item, const RenderItem* im
     }
     IntRect r = at_.intersected(area);
     if (r.isEmpty()) return;
+    if (blendDirectly(cr, r)) return;
     cairo_set_source(cr, source_);
     cairo_rectangle(cr, r.x, r.y, r.width, r.height);
     cairo_fill(cr);
+}
+
+bool ItemRaster::blendDirectly(cairo_t* cr, const IntRect& r) {
+    // The composer paints into plain image surfaces with no transform, where the fill above
+    // comes down to one source-over composite of the picture; made here, it saves cairo's
+    // setting up of a fill, a good part of the cost of a small picture.
+    cairo_surface_t* target = cairo_get_target(cr);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    double ox = 0, oy = 0;
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32 || ox != 0 || oy != 0 ||
+        m.xx != 1 || m.yx != 0 || m.xy != 0 || m.yy != 1 || m.x0 != 0 || m.y0 != 0)
+        return false;
+    // Within the target: the caller's clip lies within it too.
+    const IntRect within = r.intersected(
+        {0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)});
+    if (!(within == r)) return false;
+    if (!pixels_) {
+        pixels_ = pixman_image_create_bits(
+            PIXMAN_a8r8g8b8, cairo_image_surface_get_width(picture_),
+            cairo_image_surface_get_height(picture_),
+            reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(picture_)),
+            cairo_image_surface_get_stride(picture_));
+        if (!pixels_) return false;
+    }
+    pixman_image_t* into =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, cairo_image_surface_get_width(target),
+                                 cairo_image_surface_get_height(target),
+                                 reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target)),
+                                 cairo_image_surface_get_stride(target));
+    if (!into) return false;
+    cairo_surface_flush(target);
+    pixman_image_composite32(PIXMAN_OP_OVER, pixels_, nullptr, into, r.x - at_.x, r.y - at_.y, 0, 0,
+                             r.x, r.y, r.width, r.height);
+    pixman_image_unref(into);
+    cairo_surface_mark_dirty_rectangle(target, r.x, r.y, r.width, r.height);
+    return true;
 }
 
 void ItemRaster::placeAt(int dx, int dy) {

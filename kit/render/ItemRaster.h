@@ -1,5 +1,6 @@
 #pragma once
 #include <cairo.h>
+#include <pixman.h>
 
 #include "kit/render/IntRect.h"
 #include "kit/render/RenderItem.h"
@@ -53,9 +54,13 @@ class ItemRaster {
     bool paintsAsBefore(const RenderItem& item, const RenderItem* image) const;
     bool make(const Placed& p);
     void placeAt(int dx, int dy);
+    // Blends the picture's pixels in `r` (within it, in target pixels) into the target of `cr`
+    // without cairo, where that gives the same pixels; false when it cannot.
+    bool blendDirectly(cairo_t* cr, const IntRect& r);
 
     cairo_surface_t* picture_ = nullptr;
     cairo_pattern_t* source_ = nullptr;  // the picture as a source placed at `at_`
+    pixman_image_t* pixels_ = nullptr;   // the picture's pixels, for blendDirectly
     bool valid_ = false;                 // whether the picture shows the items below
     IntRect at_;                         // where the picture lies in target pixels
     RenderItem item_;                    // as last painted

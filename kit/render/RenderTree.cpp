@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "kit/display/Bitmap.h"
 #include "kit/display/BitmapData.h"
 #include "kit/display/DisplayObjectContainer.h"
 #include "kit/render/ItemPainter.h"
@@ -85,6 +86,17 @@ void RenderTree::Changes::clear() {
     beneathReordered = false;
 }
 
+bool RenderTree::isLoneBitmap(const Node& node) {
+    return !node.bitmap.bounds.isEmpty() && node.graphics.bounds.isEmpty() && node.children.empty();
+}
+
+RenderTree::Node* RenderTree::soleBitmap(Node& node) {
+    Node* at = &node;
+    while (at->bitmap.bounds.isEmpty() && at->graphics.bounds.isEmpty() && at->children.size() == 1)
+        at = &at->children.front();
+    return isLoneBitmap(*at) ? at : nullptr;
+}
+
 class RenderTree::Updater {
   public:
     Updater(uint64_t seenStamp, bool checkPixels, const IntRect& clip, const Path& boundary,
@@ -129,6 +141,9 @@ class RenderTree::Updater {
             refresh(node.graphics, now, own);
         }
         if (changed || moved || (checkPixels_ && obj.asBitmap())) {
+            // Whatever it shows now (even nothing, as a clear picture), a later change of its
+            // pixels must bring this node up to date.
+            if (const Bitmap* b = obj.asBitmap(); b && b->bitmapData()) b->bitmapData()->noteKept();
             RenderItem now = bitmapItem(obj, node.matrix, node.color, clip_);
             sameOwnContent = sameOwnContent && sameContent(now, node.bitmap);
             refresh(node.bitmap, now, own);
@@ -195,12 +210,14 @@ class RenderTree::Updater {
         for (size_t k = 0; k < nodes.size(); ++k) {
             Node& shadow = nodes[k];
             Node* image = k + 1 < nodes.size() ? &nodes[k + 1] : nullptr;
-            bool paired = !taken && image && isLoneBitmap(shadow) && isLoneBitmap(*image) &&
-                          render::isDropShadow(shadow.bitmap, image->bitmap);
+            Node* shadowBitmap = soleBitmap(shadow);
+            Node* imageBitmap = image ? soleBitmap(*image) : nullptr;
+            bool paired = !taken && shadowBitmap && imageBitmap &&
+                          render::isDropShadow(shadowBitmap->bitmap, imageBitmap->bitmap);
             taken = paired;
             const DisplayObject* partner = paired ? image->object : nullptr;
             IntRect covered =
-                paired ? shadow.bitmap.bounds.united(image->bitmap.bounds) : IntRect();
+                paired ? shadowBitmap->bitmap.bounds.united(imageBitmap->bitmap.bounds) : IntRect();
             if (partner == shadow.pairedWith && covered == shadow.pairBounds) continue;
             const bool beneath = reachesBeneath(sides.of(k)) ||
                                  (k + 1 < nodes.size() && reachesBeneath(sides.of(k + 1)));
@@ -208,13 +225,12 @@ class RenderTree::Updater {
             add(covered, beneath);
             shadow.pairedWith = partner;
             shadow.pairBounds = covered;
-            if (paired) image->raster.reset();  // painted with its shadow from now on
+            if (paired) {
+                // Painted together from the shadow's picture from now on.
+                imageBitmap->raster.reset();
+                if (shadowBitmap != &shadow) shadowBitmap->raster.reset();
+            }
         }
-    }
-
-    static bool isLoneBitmap(const Node& node) {
-        return !node.bitmap.bounds.isEmpty() && node.graphics.bounds.isEmpty() &&
-               node.children.empty();
     }
 
     void hide(Node& node, Side side) {
@@ -299,7 +315,7 @@ class RenderTree::Updater {
 void RenderTree::update(const DisplayObject& root, const IntRect& clip, Changes& changes) {
     changes.clear();
     const uint64_t stamp = DisplayObject::latestChangeStamp();
-    const uint64_t pixels = BitmapData::latestVersion();
+    const uint64_t pixels = BitmapData::latestKeptChange();
     if (!(clip == clip_) || root_.object != &root) {
         Updater(0, false, clip_, boundary_, changes).damageAll(root_, true);
         reset();
@@ -346,7 +362,8 @@ struct RenderTree::Collector {
                 collect(child, depth + 1, sides.of(k));
             } else {
                 if (child.pairBounds.intersects(area))
-                    step({&child.bitmap, &node.children[k + 1].bitmap, &child.raster},
+                    step({&soleBitmap(child)->bitmap, &soleBitmap(node.children[k + 1])->bitmap,
+                          &child.raster},
                          sides.of(k) == Side::Beneath && sides.of(k + 1) == Side::Beneath);
                 ++k;
             }
@@ -355,21 +372,36 @@ struct RenderTree::Collector {
 };
 
 size_t RenderTree::stepsIn(const IntRect& area, std::vector<PaintStep>& out) {
-    out.clear();
-    Collector c{area, boundary_, out};
-    if (boundary_.empty()) {
-        c.collect(root_, 0, Side::Above);
-        return 0;
-    }
-    bool lost = false;
-    const Side side =
-        root_.object ? rootSide(boundary_, *root_.object, lost) : (lost = true, Side::Above);
-    c.collect(root_, 0, lost ? Side::Above : side);
-    if (!lost && !c.lost) return c.beneath;
+    bool found = false;
+    const size_t beneath = collectSteps(area, boundary_, out, found);
+    if (found) return beneath;
     // An update would have said so first; should the path still be broken, nothing is known
     // to lie beneath the boundary, which is dropped.
     boundary_.clear();
     return 0;
+}
+
+size_t RenderTree::stepsIn(const IntRect& area, const Path& split, std::vector<PaintStep>& out) {
+    bool found = false;
+    const size_t beneath = collectSteps(area, split, out, found);
+    return found ? beneath : 0;
+}
+
+size_t RenderTree::collectSteps(const IntRect& area, const Path& split, std::vector<PaintStep>& out,
+                                bool& found) {
+    out.clear();
+    Collector c{area, split, out};
+    if (split.empty()) {
+        c.collect(root_, 0, Side::Above);
+        found = true;
+        return 0;
+    }
+    bool lost = false;
+    const Side side =
+        root_.object ? rootSide(split, *root_.object, lost) : (lost = true, Side::Above);
+    c.collect(root_, 0, lost ? Side::Above : side);
+    found = !lost && !c.lost;
+    return found ? c.beneath : 0;
 }
 
 }  // namespace kit

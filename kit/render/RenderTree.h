@@ -18,8 +18,10 @@ class DisplayObject;
 // An update visits only the objects whose change stamp says that something in or below them
 // changed since the last update, plus the subtrees of objects that moved, and remakes only the
 // items whose inputs changed; a frame in which nothing changed costs one comparison. Pixels
-// changed inside a BitmapData carry no stamp: when any bitmap's pixels changed anywhere, the
-// update walks the whole tree and checks each bitmap's version.
+// changed inside a BitmapData carry no stamp: when the pixels of any bitmap that the tree kept
+// an item of changed (BitmapData::latestKeptChange), the update walks the whole tree and checks
+// each bitmap's version. New bitmaps, such as an animation's frames cut as they are first
+// shown, cost no walk.
 //
 // The tree can split the painting order at one object, the boundary: everything painted before
 // its own items lies beneath it. Updates then also say which changes lie beneath it, and paint
@@ -75,10 +77,14 @@ class RenderTree {
     };
     // Fills `out` with the steps that touch `area`, in painting order, and returns how many of
     // them (the first ones) lie beneath the boundary; none without a boundary (or when its
-    // path is no longer in the tree, which drops it). Only a drop shadow
-    // and its picture that are sibling bitmaps (see isDropShadow) are painted together, so that
-    // how an item is painted never depends on items elsewhere in the tree.
+    // path is no longer in the tree, which drops it). Only a drop shadow and its picture that
+    // are sibling bitmaps, or the only children of sibling holders (see isDropShadow and
+    // soleBitmap), are painted together, so that how an item is painted never depends on items
+    // elsewhere in the tree.
     size_t stepsIn(const IntRect& area, std::vector<PaintStep>& out);
+    // The same, split at the object `split` instead of at the boundary (none lie beneath it
+    // when its path is not in the tree); the boundary stays as it is.
+    size_t stepsIn(const IntRect& area, const Path& split, std::vector<PaintStep>& out);
 
     // Where a node lies from the boundary.
     enum class Side : uint8_t {
@@ -99,13 +105,23 @@ class RenderTree {
         std::vector<Node> children;  // one per child of the object while it is shown
         IntRect bounds;              // every item of the subtree
         // Set when this node's bitmap is the drop shadow of the next sibling's and the two are
-        // painted together; the pixels the pair covers.
+        // painted together; the pixels the pair covers. Either may also be a holder whose one
+        // child is that bitmap (see soleBitmap).
         const DisplayObject* pairedWith = nullptr;
         IntRect pairBounds;
         render::ItemRaster raster;  // of the bitmap item, or of the pair it shadows
     };
+    // A node that paints one bitmap and nothing else.
+    static bool isLoneBitmap(const Node& node);
+    // The node of the one bitmap a node paints: a lone bitmap itself, or one held alone by the
+    // node, which paints nothing else, or so down a chain of such holders (a picture placed
+    // within sprites of its own); null otherwise.
+    static Node* soleBitmap(Node& node);
     class Updater;
     struct Collector;
+    // Fills `out` as stepsIn does, split at `split`; `found` tells whether its path was found.
+    size_t collectSteps(const IntRect& area, const Path& split, std::vector<PaintStep>& out,
+                        bool& found);
 
     Node root_;
     IntRect clip_;

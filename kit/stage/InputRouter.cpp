@@ -1,6 +1,7 @@
 #include "kit/stage/InputRouter.h"
 
 #include "kit/display/Bitmap.h"
+#include "kit/display/BitmapData.h"
 #include "kit/display/Graphics.h"
 #include "kit/events/PointerEvents.h"
 #include "kit/stage/Multitouch.h"
@@ -17,7 +18,7 @@ bool subtreeHits(const DisplayObject& o, const Point& inParent) {
     if (!o.localMatrix().invert(inv)) return false;
     Point p = inv.apply(inParent);
     if (const Graphics* g = o.graphicsContent(); g && g->hits(p.x, p.y)) return true;
-    if (auto* b = dynamic_cast<const Bitmap*>(&o)) return b->contentBounds().contains(p.x, p.y);
+    if (const Bitmap* b = o.asBitmap()) return b->contentBounds().contains(p.x, p.y);
     if (const DisplayObjectContainer* c = o.asContainer())
         for (const auto& child : c->children())
             if (subtreeHits(*child, p)) return true;
@@ -43,7 +44,7 @@ DisplayObject* findTarget(const DisplayObjectContainer& c, const Point& p) {
             if (DisplayObject* t = findTarget(*container, inv.apply(p))) return t;
             continue;
         }
-        auto* interactive = dynamic_cast<InteractiveObject*>(&child);
+        const InteractiveObject* interactive = child.asInteractive();
         if (subtreeHits(child, p)) {
             if (interactive) {
                 if (interactive->mouseEnabled()) return &child;
@@ -65,9 +66,29 @@ DisplayObject* InputRouter::targetAt(double x, double y) const {
     return stage_;
 }
 
+DisplayObject* InputRouter::lookUpTarget(double x, double y) {
+    // A move raises up to four look-ups at one point (the out events and the dispatches of the
+    // mouse and of the touch); they agree unless a handler changed the tree in between.
+    Lookup now{x,
+               y,
+               DisplayObject::latestChangeStamp(),
+               BitmapData::latestVersion(),
+               DisplayObject::latestInputSetting(),
+               nullptr,
+               {}};
+    if (lookup_.target && lookup_.x == now.x && lookup_.y == now.y && lookup_.stamp == now.stamp &&
+        lookup_.pixels == now.pixels && lookup_.inputSetting == now.inputSetting &&
+        !lookup_.life.expired())
+        return lookup_.target;
+    now.target = targetAt(x, y);
+    now.life = now.target->lifeToken();
+    lookup_ = std::move(now);
+    return lookup_.target;
+}
+
 void InputRouter::dispatchMouse(const char* type, double x, double y) {
     // Looked up again: the out event just raised may have changed the tree under the pointer.
-    DisplayObject* target = targetAt(x, y);
+    DisplayObject* target = lookUpTarget(x, y);
     Point local = target->globalToLocal({x, y});
     MouseEvent e(type, true, false, local.x, local.y, x, y);
     target->dispatchEvent(e);
@@ -100,19 +121,19 @@ void InputRouter::touchOutIfChanged(Finger& f, DisplayObject* target, double x, 
 
 void InputRouter::mouseDown(double x, double y) {
     stage_->setPointer(x, y);
-    mouseOutIfChanged(targetAt(x, y), x, y);
+    mouseOutIfChanged(lookUpTarget(x, y), x, y);
     dispatchMouse(MouseEvent::MOUSE_DOWN, x, y);
 }
 
 void InputRouter::mouseMove(double x, double y) {
     stage_->setPointer(x, y);
-    mouseOutIfChanged(targetAt(x, y), x, y);
+    mouseOutIfChanged(lookUpTarget(x, y), x, y);
     dispatchMouse(MouseEvent::MOUSE_MOVE, x, y);
 }
 
 void InputRouter::mouseUp(double x, double y) {
     stage_->setPointer(x, y);
-    mouseOutIfChanged(targetAt(x, y), x, y);
+    mouseOutIfChanged(lookUpTarget(x, y), x, y);
     dispatchMouse(MouseEvent::MOUSE_UP, x, y);
 }
 
@@ -126,7 +147,7 @@ int InputRouter::freeTouchId() const {
 
 void InputRouter::dispatchTouch(const char* type, Finger& f, double x, double y) {
     if (!Multitouch::supportsTouchEvents()) return;
-    DisplayObject* target = targetAt(x, y);
+    DisplayObject* target = lookUpTarget(x, y);
     Point local = target->globalToLocal({x, y});
     TouchEvent e(type, true, false, f.touchId, local.x, local.y, x, y);
     target->dispatchEvent(e);
@@ -140,7 +161,7 @@ void InputRouter::touchBegin(int64_t finger, double x, double y) {
     // The mouse handlers may have run anything; look the finger up again.
     auto it = fingers_.find(finger);
     if (it == fingers_.end()) return;
-    touchOutIfChanged(it->second, targetAt(x, y), x, y);
+    touchOutIfChanged(it->second, lookUpTarget(x, y), x, y);
     dispatchTouch(TouchEvent::TOUCH_BEGIN, it->second, x, y);
 }
 
@@ -152,7 +173,7 @@ void InputRouter::touchMove(int64_t finger, double x, double y) {
     if (it->second.primary) mouseMove(x, y);
     it = fingers_.find(finger);
     if (it == fingers_.end()) return;
-    touchOutIfChanged(it->second, targetAt(x, y), x, y);
+    touchOutIfChanged(it->second, lookUpTarget(x, y), x, y);
     dispatchTouch(TouchEvent::TOUCH_MOVE, it->second, x, y);
 }
 
@@ -162,7 +183,7 @@ void InputRouter::touchEnd(int64_t finger, double x, double y) {
     Finger f = it->second;
     fingers_.erase(it);
     if (f.primary) mouseUp(x, y);
-    touchOutIfChanged(f, targetAt(x, y), x, y);
+    touchOutIfChanged(f, lookUpTarget(x, y), x, y);
     dispatchTouch(TouchEvent::TOUCH_END, f, x, y);
     // A lifted finger leaves everything; its out events come after its release.
     if (f.primary) mouseOutIfChanged(nullptr, x, y);

@@ -47,11 +47,21 @@ class InputRouter {
     void mouseOutIfChanged(DisplayObject* target, double x, double y);
     void touchOutIfChanged(Finger& f, DisplayObject* target, double x, double y);
     int freeTouchId() const;
+    // targetAt, unless nothing that decides it changed since the last look-up at this point.
+    DisplayObject* lookUpTarget(double x, double y);
 
     Stage* stage_;
     std::map<int64_t, Finger> fingers_;
     std::weak_ptr<const void> mouseTargetLife_;
     DisplayObject* mouseTargetRaw_ = nullptr;
+
+    struct Lookup {
+        double x = 0, y = 0;
+        uint64_t stamp = 0, pixels = 0, inputSetting = 0;
+        DisplayObject* target = nullptr;  // null: none kept
+        std::weak_ptr<const void> life;
+    };
+    Lookup lookup_;
 };
 
 }  // namespace kit

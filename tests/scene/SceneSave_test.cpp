@@ -297,6 +297,55 @@ TEST_F(Saving, FileHoldsThePictureWithoutTheStripButtonsOrMenu) {
     EXPECT_TRUE(near(file.at(100, 300), 0xFF10A040, 6));
 }
 
+// The largest difference of any colour channel between the file and the picture.
+int worstDifference(const Decoded& file, const kit::BitmapData& picture) {
+    int worst = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const std::uint32_t a = file.at(x, y), b = picture.getPixel32(x, y);
+            for (int shift = 0; shift < 24; shift += 8)
+                worst =
+                    std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+        }
+    }
+    return worst;
+}
+
+// The picture composed a band of rows at a time, as a save composes it while encoding, is the
+// picture composed whole.
+TEST_F(Saving, PictureComposedInBandsIsThePictureComposedWhole) {
+    buildAndEnter();
+    put({300, 130}, 1);
+    put({517.5, 402.25});
+    const auto whole = scene->composePicture();
+    kit::BitmapData banded(whole->width(), whole->height(), true, 0xFF000000);
+    for (int top = 0; top < banded.height(); top += 96) scene->composeRows(banded, top, 96);
+    const kit::Rectangle all(0, 0, whole->width(), whole->height());
+    EXPECT_TRUE(banded.getPixels(all) == whole->getPixels(all));
+}
+
+// Each save holds the picture as it is then, however many came before it.
+TEST_F(Saving, EverySaveHoldsThePictureAsItIsThen) {
+    buildAndEnter();
+    const auto tall = put({300, 400}, 1);
+    openMenu();
+    save();
+    ASSERT_TRUE(scene->lastSave && scene->lastSave->ok()) << scene->lastSave->error();
+    const std::string first = readFile(scene->lastSave->value());
+    const auto before = scene->composePicture();
+    tall->setX(tall->x() + 400);
+    tall->setY(tall->y() + 100);
+    const auto after = scene->composePicture();
+    kit::Date::setFixedNow(kSecond + 5);
+    save();
+    ASSERT_TRUE(scene->lastSave && scene->lastSave->ok()) << scene->lastSave->error();
+    const Decoded second = decode(readFile(scene->lastSave->value()));
+    ASSERT_EQ(second.width, after->width());
+    EXPECT_LE(worstDifference(second, *after), 8);
+    EXPECT_GT(worstDifference(second, *before), 8) << "the object moved";
+    EXPECT_LE(worstDifference(decode(first), *before), 8);
+}
+
 TEST_F(Saving, PanelFadesInSavesFadesOutAndTheMenuStaysOpen) {
     buildAndEnter();
     openMenu();

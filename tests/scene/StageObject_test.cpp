@@ -185,6 +185,7 @@ void waitForEnd(const kit::SoundChannel& channel) {
         kit::SoundSystem::poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    audiotest::waitForNextMix();
 }
 
 TEST_F(StageObjectTest, SoundAndSpokenNamePlayOnceEach) {

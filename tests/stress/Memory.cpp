@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "kit/media/Mixer.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 // The address sanitizer's runtime provides it; its header is not installed with every compiler.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
@@ -45,6 +47,11 @@ size_t shadowResidentBytes() {
 }  // namespace
 
 MemoryFigures measureMemory() {
+    // The decoded music is left out: which music is held depends on the screen shown, and
+    // for a moment after a switch on whether its decode has finished.
+    for (int i = 0; i < 1500 && kit::mixer::musicDecoding(); ++i) ::usleep(2000);
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    const size_t musicBytes = (kit::mixer::musicBytesHeld() + page - 1) / page * page;
     // Pages the allocator keeps for later use are not held by the app; nor are the freed
     // blocks that the address sanitizer holds back to catch late uses.
     ::malloc_trim(0);
@@ -58,6 +65,9 @@ MemoryFigures measureMemory() {
         figures.residentBytes = resident * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
 #if defined(__SANITIZE_ADDRESS__)
     figures.residentBytes -= std::min(figures.residentBytes, shadowResidentBytes());
+#endif
+    figures.residentBytes -= std::min(figures.residentBytes, musicBytes);
+#if defined(__SANITIZE_ADDRESS__)
     figures.heapBytes = __sanitizer_get_current_allocated_bytes();
 #else
     const struct mallinfo2 info = ::mallinfo2();

@@ -6,8 +6,8 @@ namespace stress {
 
 // What the process holds at one moment.
 struct MemoryFigures {
-    size_t residentBytes = 0;  // pages in memory (/proc/self/statm), under the address
-                               // sanitizer without its shadow memory
+    size_t residentBytes = 0;  // pages in memory (/proc/self/statm) but the decoded music's,
+                               // under the address sanitizer without its shadow memory
     size_t heapBytes = 0;      // live heap blocks: the allocator's own count (under the
                                // address sanitizer, without its quarantine of freed blocks)
 };

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -13,16 +15,28 @@ namespace {
 
 constexpr int kRate = 44100;
 std::atomic<int64_t> audibleFrames{0};
+// Frames counted since the reset, and the first and last audible one among them (-1: none).
+std::atomic<int64_t> meteredFrames{0};
+std::atomic<int64_t> firstAudible{-1};
+std::atomic<int64_t> lastAudible{-1};
+std::atomic<int64_t> mixes{0};
 
 void countAudible(void*, Uint8* stream, int length) {
     // The mixer was opened as 16-bit stereo.
     const auto* samples = reinterpret_cast<const int16_t*>(stream);
     const int frames = length / 4;
+    const int64_t base = meteredFrames.fetch_add(frames);
     int64_t audible = 0;
     for (int i = 0; i < frames; ++i) {
-        if (samples[2 * i] != 0 || samples[2 * i + 1] != 0) ++audible;
+        if (samples[2 * i] != 0 || samples[2 * i + 1] != 0) {
+            ++audible;
+            int64_t unset = -1;
+            firstAudible.compare_exchange_strong(unset, base + i);
+            lastAudible.store(base + i);
+        }
     }
     audibleFrames += audible;
+    mixes.fetch_add(1);
 }
 
 void put16(std::string& out, uint16_t v) {
@@ -83,6 +97,15 @@ void writeSilentMp3(const std::string& path, int frames) {
     writeBytes(path, out);
 }
 
+bool writeToneMp3(const std::string& path, int milliseconds) {
+    const std::string wav = path + ".wav";
+    writeToneWav(wav, milliseconds);
+    const std::string command = "lame --quiet -b 192 '" + wav + "' '" + path + "'";
+    const bool ok = std::system(command.c_str()) == 0;
+    std::remove(wav.c_str());
+    return ok;
+}
+
 void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -97,8 +120,21 @@ int audibleMs() {
     return static_cast<int>(audibleFrames.load() * 1000 / kRate);
 }
 
+void waitForNextMix() {
+    const int64_t seen = mixes.load();
+    for (int i = 0; i < 500 && mixes.load() == seen; ++i) usleep(2000);
+}
+
+int audibleSpanMs() {
+    const int64_t first = firstAudible.load();
+    if (first < 0) return 0;
+    return static_cast<int>((lastAudible.load() - first + 1) * 1000 / kRate);
+}
+
 void resetAudibleMeter() {
     audibleFrames = 0;
+    firstAudible = -1;
+    lastAudible = -1;
 }
 
 }  // namespace audiotest

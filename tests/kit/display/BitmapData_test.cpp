@@ -228,6 +228,42 @@ TEST(BitmapData, CopyPixelsReplacesAlphaIncluded) {
     EXPECT_EQ(dest.getPixel32(2, 0), 0u);
 }
 
+// A cut is a new bitmap with the rectangle copied in: inside the source, beyond its edges, at
+// fractions of a pixel, into an opaque bitmap, and out of a bitmap without pixels.
+TEST(BitmapData, ACutIsANewBitmapWithThePixelsCopiedIn) {
+    auto sheet =
+        pixels::bitmap(4, 3,
+                       {0x80FF0000, 0xFF00FF00, 0x00000000, 0xFF0000FF, 0x40102030, 0xFFFFFFFF,
+                        0xC0C0C0C0, 0x01020304, 0xFF000000, 0x7F7F7F7F, 0x10203040, 0xFFABCDEF});
+    auto none = std::make_shared<BitmapData>(0, 0);
+    struct Case {
+        const BitmapData* source;
+        Rectangle rect;
+        int width, height;
+        bool transparent;
+    } cases[] = {
+        {sheet.get(), {0, 0, 4, 3}, 4, 3, true},     {sheet.get(), {1, 1, 2, 2}, 2, 2, true},
+        {sheet.get(), {1.4, 0.6, 2, 2}, 2, 2, true}, {sheet.get(), {2, 1, 3, 3}, 3, 3, true},
+        {sheet.get(), {-1, 0, 2, 2}, 2, 2, true},    {sheet.get(), {0, 0, 2, 2}, 3, 1, true},
+        {sheet.get(), {0, 1, 3, 2}, 3, 2, false},    {none.get(), {0, 0, 2, 2}, 2, 2, true},
+        {sheet.get(), {0, 0, 2, 2}, 0, 2, true},
+    };
+    for (const Case& c : cases) {
+        auto cut = BitmapData::cut(*c.source, c.rect, c.width, c.height, c.transparent, 0xFF336699);
+        BitmapData expected(c.width, c.height, c.transparent, 0xFF336699);
+        expected.copyPixels(*c.source, c.rect, {0, 0});
+        ASSERT_TRUE(cut);
+        ASSERT_EQ(cut->width(), expected.width());
+        ASSERT_EQ(cut->height(), expected.height());
+        EXPECT_EQ(cut->transparent(), c.transparent);
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                EXPECT_EQ(cut->getPixel32(x, y), expected.getPixel32(x, y))
+                    << "cut of " << c.rect.x << "," << c.rect.y << " " << c.width << "x" << c.height
+                    << " at " << x << "," << y;
+    }
+}
+
 TEST(BitmapData, CopyPixelsMergingAlphaBlendsOver) {
     BitmapData dest(1, 1);
     auto src = pixels::bitmap(1, 1, {0x80FF0000});

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <span>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -331,6 +332,67 @@ TEST(JpegWriter, SinkTakesTheFileWhileItIsEncoded) {
     EXPECT_FALSE(encodeJpegPieces({200, 130, 100.0, tooFew}, 2, &refused).ok());
     EXPECT_TRUE(refused.written.empty());
     EXPECT_EQ(refused.finished, 0) << "a refused frame is not written";
+}
+
+// Copies rows of a finished picture into the frame when asked, as a picture composed while it
+// is encoded would, and notes what it was asked for.
+struct CopyingRows : kit::io::JpegRowSource {
+    CopyingRows(const std::vector<std::uint8_t>& from, std::vector<std::uint8_t>& to, int width)
+        : from(from), to(to), rowBytes(static_cast<std::size_t>(width) * 4) {}
+    void makeRows(int top, int height) override {
+        if (++calls == failAt) throw std::runtime_error("no memory for the picture");
+        EXPECT_EQ(top, made) << "rows made top to bottom, each once";
+        std::memcpy(to.data() + top * rowBytes, from.data() + top * rowBytes, height * rowBytes);
+        made = top + height;
+    }
+    const std::vector<std::uint8_t>& from;
+    std::vector<std::uint8_t>& to;
+    std::size_t rowBytes;
+    int made = 0, calls = 0, failAt = 0;
+};
+
+// Rows made while earlier bands are encoded give the file of the finished picture: none is read
+// before it is made (the frame starts as noise that would show).
+TEST(JpegWriter, RowsMadeWhileEncodingGiveTheSameFile) {
+    constexpr int kWidth = 64, kHeight = 520;
+    const auto pixels = busyPixels(kWidth, kHeight);
+    for (int threads : {1, 3, 8}) {
+        std::vector<std::uint8_t> frame(pixels.size());
+        for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<std::uint8_t>(i * 7);
+        CopyingRows rows(pixels, frame, kWidth);
+        RecordingSink sink;
+        const auto pieces =
+            encodeJpegPieces({kWidth, kHeight, 100.0, frame}, threads, &sink, &rows);
+        ASSERT_TRUE(pieces.ok()) << pieces.error();
+        EXPECT_EQ(rows.made, kHeight);
+        EXPECT_EQ(rows.calls > 1, threads > 1) << "band by band on threads: " << threads;
+        const auto expected = encodeJpeg({kWidth, kHeight, 100.0, pixels}, threads).value();
+        EXPECT_EQ(pieces.value().joined(), expected) << threads;
+        EXPECT_EQ(sink.written, expected) << threads;
+    }
+}
+
+// Rows that cannot be made fail the encoding, whichever band they are in: nothing is complete.
+TEST(JpegWriter, RowsThatCannotBeMadeFailTheEncoding) {
+    constexpr int kWidth = 64, kHeight = 520;
+    const auto pixels = busyPixels(kWidth, kHeight);
+    // One pass makes all rows at once; eight bands make them in eight calls.
+    for (const auto& [threads, failAt] : {std::pair{1, 1}, {8, 1}, {8, 2}, {8, 8}}) {
+        std::vector<std::uint8_t> frame(pixels.size());
+        CopyingRows rows(pixels, frame, kWidth);
+        rows.failAt = failAt;
+        RecordingSink sink;
+        const auto encoded =
+            encodeJpegPieces({kWidth, kHeight, 100.0, frame}, threads, &sink, &rows);
+        EXPECT_FALSE(encoded.ok()) << threads << " " << failAt;
+        EXPECT_EQ(rows.calls, failAt) << "no row made again after a failure";
+        EXPECT_EQ(sink.finished, 0) << threads << " " << failAt;
+    }
+    // A refused frame makes no rows.
+    std::vector<std::uint8_t> tooFew(10);
+    CopyingRows rows(pixels, tooFew, kWidth);
+    EXPECT_FALSE(encodeJpegPieces({kWidth, kHeight, 100.0, tooFew}, 8, nullptr, &rows).ok());
+    EXPECT_EQ(rows.calls, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -31,7 +32,9 @@ milliseconds waitForEnd(const kit::SoundChannel& channel,
         std::this_thread::sleep_for(milliseconds(2));
     }
     kit::SoundSystem::poll();
-    return std::chrono::duration_cast<milliseconds>(Clock::now() - start);
+    const auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - start);
+    audiotest::waitForNextMix();
+    return took;
 }
 
 void sleepUntil(Clock::time_point start, milliseconds offset) {
@@ -49,6 +52,7 @@ class SoundTest : public ::testing::Test {
         audiotest::writeSilentMp3(folder->file("long.mp3"), 40);
         audiotest::writeBytes(folder->file("garbage.wav"), "this is not audio at all");
         audiotest::writeBytes(folder->file("empty.wav"), "");
+        toneMp3Written = audiotest::writeToneMp3(tone300Mp3(), 300);
     }
     static void TearDownTestSuite() {
         delete folder;
@@ -70,12 +74,26 @@ class SoundTest : public ::testing::Test {
 
     static std::string tone100() { return folder->file("tone100.wav"); }
     static std::string tone200() { return folder->file("tone200.wav"); }
+    static std::string tone300Mp3() { return folder->file("tone300.mp3"); }
+
+    // Polls (as the frame loop would) until `done` or three seconds have passed.
+    template <class Done>
+    static bool pollUntil(Done done) {
+        const auto start = Clock::now();
+        while (!done() && Clock::now() - start < milliseconds(3000)) {
+            kit::SoundSystem::poll();
+            std::this_thread::sleep_for(milliseconds(2));
+        }
+        return done();
+    }
 
     static audiotest::TempFolder* folder;
+    static bool toneMp3Written;
     std::vector<std::string> traces;
 };
 
 audiotest::TempFolder* SoundTest::folder = nullptr;
+bool SoundTest::toneMp3Written = false;
 
 struct LoopCase {
     bool music;
@@ -268,6 +286,79 @@ TEST_F(SoundTest, Mp3DecodesAsEffectAndAsMusic) {
         EXPECT_GE(took.count(), 150) << "music " << music;
     }
     EXPECT_TRUE(traces.empty());
+}
+
+// Music is decoded into memory when it starts and repeats from there: the first play from the
+// start time, every later one from the beginning, each joined to the one before without a gap.
+TEST_F(SoundTest, MusicRepeatsSeamlesslyFromMemory) {
+    ASSERT_TRUE(toneMp3Written) << "the lame encoder is needed";
+    struct Case {
+        std::string file;
+        double startMs;
+        int loops;
+        int audibleMs;
+    };
+    const std::vector<Case> cases = {
+        {tone100(), 0, 3, 300}, {tone300Mp3(), 0, 3, 900}, {tone300Mp3(), 100, 2, 500}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + " from " + std::to_string(c.startMs));
+        kit::Sound music(c.file, true);
+        audiotest::resetAudibleMeter();
+        auto channel = music.play(c.startMs, c.loops);
+        EXPECT_TRUE(channel->isPlaying());
+        waitForEnd(*channel);
+        EXPECT_FALSE(channel->isPlaying());
+        EXPECT_NEAR(audiotest::audibleMs(), c.audibleMs, 5);
+        EXPECT_NEAR(audiotest::audibleSpanMs(), audiotest::audibleMs(), 2);
+        EXPECT_EQ(kit::mixer::musicBytesHeld(), 0u);
+    }
+    EXPECT_TRUE(traces.empty());
+}
+
+// Only the music that plays holds its samples: a newer music frees the one it replaces, and
+// stopping frees the rest.
+TEST_F(SoundTest, DecodedMusicIsFreedWhenReplacedOrStopped) {
+    ASSERT_TRUE(toneMp3Written) << "the lame encoder is needed";
+    const size_t toneBytes = 44100 / 1000 * 200 * 4;
+    kit::Sound home(tone300Mp3(), true);
+    kit::Sound scene(tone200(), true);
+
+    auto first = home.play(0, 10000);
+    ASSERT_TRUE(pollUntil([] { return kit::mixer::musicBytesHeld() > 0; }));
+    EXPECT_GE(kit::mixer::musicBytesHeld(), toneBytes * 3 / 2);
+
+    auto second = scene.play(0, 10000);
+    EXPECT_FALSE(first->isPlaying());
+    EXPECT_TRUE(pollUntil([&] { return kit::mixer::musicBytesHeld() == toneBytes; }))
+        << kit::mixer::musicBytesHeld();
+    EXPECT_TRUE(second->isPlaying());
+
+    second->stop();
+    EXPECT_TRUE(pollUntil([] { return kit::mixer::musicBytesHeld() == 0; }));
+    // The sounds themselves keep no samples: they are decoded again at their next play.
+    auto again = home.play(0, 10000);
+    EXPECT_TRUE(again->isPlaying());
+    again->stop();
+}
+
+// A music whose file went away after it was read plays nothing, ends, and says why once.
+TEST_F(SoundTest, MusicThatCannotBeDecodedWhenItStartsEndsWithOneTraceLine) {
+    ASSERT_TRUE(toneMp3Written) << "the lame encoder is needed";
+    const std::string path = folder->file("going.mp3");
+    std::filesystem::copy_file(tone300Mp3(), path);
+    kit::Sound music(path, true);
+    ASSERT_TRUE(music.hasAudio());
+    std::filesystem::remove(path);
+    traces.clear();
+
+    audiotest::resetAudibleMeter();
+    auto channel = music.play(0, 10000);
+    waitForEnd(*channel);
+    EXPECT_FALSE(channel->isPlaying());
+    EXPECT_EQ(audiotest::audibleMs(), 0);
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_NE(traces[0].find(path), std::string::npos) << traces[0];
+    EXPECT_EQ(kit::mixer::musicBytesHeld(), 0u);
 }
 
 TEST_F(SoundTest, UnreadableFileGivesASilentSoundAndOneTraceLine) {

@@ -505,6 +505,177 @@ TEST(FrameComposer, ShowsWhatPaintingEachObjectInPlaceGives) {
                 << "pixel " << x << "," << y;
 }
 
+// A placed object as the scene builds one: its shadow and its picture each in sprites of their
+// own, which the composer paints together while each holder holds nothing else.
+TEST(FrameComposer, AShadowAndItsPictureInHoldersOfTheirOwnShowAsAFullFrameAndAsPaintedInPlace) {
+    kit::startKit();  // connects BitmapData::draw, which paints each object in place
+    Scene s;
+    auto shadow = scene::bitmap(s.fishPixels, 0, 0, true);
+    shadow->setColorTransform(ColorTransform(0, 0, 0, 0.4));
+    auto shadowHolder = scene::group(shadow);
+    shadowHolder->setX(2);
+    shadowHolder->setY(2);
+    auto picture = scene::bitmap(s.fishPixels, 0, 0, true);
+    auto pictureHolder = scene::group(scene::group(picture));
+    auto object = scene::group(shadowHolder, pictureHolder);
+    object->setX(30.3);
+    object->setY(6.6);
+    object->setScaleX(2.2);
+    object->setScaleY(2.2);
+    s.stage.addChildAt(object, 2);
+    auto extra = scene::rect(0, 0, 1, 1, 0x00FF00);
+    const Change changes[] = {
+        {"move", [&](Scene&) { object->setX(28.9); }},
+        {"grow", [&](Scene&) { object->setScaleY(2.6); }},
+        {"mirror", [&](Scene&) { object->setScaleX(-2.2); }},
+        {"the shadow's holder moves", [&](Scene&) { shadowHolder->setX(3); }},
+        {"the picture moves within its holders", [&](Scene&) { picture->setX(0.5); }},
+        {"back", [&](Scene&) { picture->setX(0); }},
+        {"the picture's holder holds more", [&](Scene&) { pictureHolder->addChild(extra); }},
+        {"and less again", [&](Scene&) { pictureHolder->removeChild(extra); }},
+        {"the shadow fades", [&](Scene&) { shadowHolder->setAlpha(0.5); }},
+        {"the shadow hides", [&](Scene&) { shadow->setVisible(false); }},
+        {"and shows", [&](Scene&) { shadow->setVisible(true); }},
+        {"another look", [&](Scene& sc) { picture->setBitmapData(sc.crabPixels); }},
+        {"the same look", [&](Scene& sc) { picture->setBitmapData(sc.fishPixels); }},
+        {"the shadow's pixels change in place",
+         [&](Scene& sc) {
+             sc.fishPixels->copyPixels(*pixels::filled(1, 1, 0xFF0000FF), {0, 0, 1, 1}, {1, 1});
+         }},
+        {"the holders swap", [&](Scene&) { object->addChildAt(pictureHolder, 0); }},
+    };
+    FrameComposer composer;
+    composer.compose(s.stage);
+    {
+        // The same two bitmaps as siblings, which are painted together: the same pixels.
+        Scene siblings;
+        auto pairedShadow = scene::bitmap(siblings.fishPixels, 2, 2, true);
+        pairedShadow->setColorTransform(ColorTransform(0, 0, 0, 0.4));
+        auto pair = scene::group(pairedShadow, scene::bitmap(siblings.fishPixels, 0, 0, true));
+        pair->setX(30.3);
+        pair->setY(6.6);
+        pair->setScaleX(2.2);
+        pair->setScaleY(2.2);
+        siblings.stage.addChildAt(pair, 2);
+        EXPECT_TRUE(matchesFreshFrame(composer, siblings.stage));
+    }
+    for (const Change& change : changes) {
+        change.apply(s);
+        composer.compose(s.stage);
+        ASSERT_TRUE(matchesFreshFrame(composer, s.stage)) << "after: " << change.what;
+        BitmapData painted(s.stage.stageWidth(), s.stage.stageHeight(), false, 0xFFFFFFFF);
+        painted.draw(s.stage);
+        for (int y = 0; y < composer.height(); ++y)
+            for (int x = 0; x < composer.width(); ++x)
+                ASSERT_TRUE(pixels::near(pixelAt(composer, x, y), painted.getPixel32(x, y), 3))
+                    << "after: " << change.what << ", pixel " << x << "," << y;
+    }
+}
+
+// An object nudged there and back, as a finger's small moves do, over a few overlapping
+// objects: its second move copies what lies beneath it from its first, unless anything beneath
+// changed in between.
+TEST(FrameComposer, AnObjectNudgedThereAndBackShowsEveryChangeBeneathIt) {
+    Scene s;
+    auto nudged = scene::group(scene::bitmap(pixels::filled(8, 6, 0x80FFFFFF)));
+    nudged->setX(8);
+    nudged->setY(10);
+    s.stage.addChildAt(nudged, 3);  // over the fish and the crab, beneath the strip
+    const Change changes[] = {
+        {"nothing", [](Scene&) {}},
+        {"the crab fades", [](Scene& sc) { sc.crab->setAlpha(0.5); }},
+        {"the fish hides", [](Scene& sc) { sc.fish->setVisible(false); }},
+        {"the fish shows", [](Scene& sc) { sc.fish->setVisible(true); }},
+        {"the fish's shadow darkens",
+         [](Scene& sc) { sc.fishShadow->setColorTransform(ColorTransform(0, 0, 0, 0.7)); }},
+        {"the crab's pixels change in place",
+         [](Scene& sc) {
+             sc.crabPixels->copyPixels(*pixels::filled(2, 2, 0xFF00FF00), {0, 0, 2, 2}, {0, 0});
+         }},
+        {"the crab moves a whole pixel", [](Scene& sc) { sc.crab->setX(13); }},
+        {"the crab leaves", [](Scene& sc) { sc.stage.removeChild(sc.crab); }},
+        {"the crab comes back", [](Scene& sc) { sc.stage.addChildAt(sc.crab, 2); }},
+        {"something new beneath",
+         [](Scene& sc) { sc.stage.addChildAt(scene::rect(6, 9, 4, 4, 0x00FF00, 0.5), 1); }},
+        {"the crab goes above it", [&](Scene& sc) { sc.stage.addChild(sc.crab); }},
+        {"and back beneath", [&](Scene& sc) { sc.stage.addChildAt(sc.crab, 2); }},
+        {"a new stage colour",
+         [](Scene& sc) {
+             sc.stage.setColor(0x000000);
+             sc.background->setVisible(false);
+         }},
+    };
+    FrameComposer composer;
+    composer.compose(s.stage);
+    // Far from the rest, it changes in frames of its own, so that the nudged object never
+    // counts as one that keeps moving (which would keep a plate beneath it instead).
+    auto blinker = scene::rect(60, 0, 2, 2, 0xFFFFFF);
+    s.stage.addChild(blinker);
+    auto rest = [&] {
+        for (int i = 0; i < 3; ++i) {
+            Graphics& g = blinker->graphics();
+            g.clear();
+            g.beginFill(i % 2 ? 0xFFFFFF : 0xFF0000);
+            g.drawRect(0, 0, 2, 2);
+            g.endFill();
+            composer.compose(s.stage);
+        }
+        EXPECT_EQ(composer.plateBoundary(), nullptr);
+    };
+    auto nudge = [&](double dx, const char* what) {
+        nudged->setX(nudged->x() + dx);
+        composer.compose(s.stage);
+        return matchesFreshFrame(composer, s.stage) << what;
+    };
+    for (const Change& change : changes) {
+        rest();
+        ASSERT_TRUE(nudge(0.75, ", nudged there")) << change.what;
+        // In a frame of its own, then within the next nudge's frame.
+        change.apply(s);
+        composer.compose(s.stage);
+        ASSERT_TRUE(matchesFreshFrame(composer, s.stage)) << "after: " << change.what;
+        ASSERT_TRUE(nudge(-0.75, ", nudged back")) << change.what;
+        rest();
+        ASSERT_TRUE(nudge(0.75, ", nudged there again")) << change.what;
+        change.apply(s);
+        ASSERT_TRUE(nudge(-0.75, ", nudged back with it")) << change.what;
+    }
+}
+
+// Pixels changed in place carry no change stamp: the composer looks for them only once it kept
+// something of a bitmap. Animation frames are cut into new bitmaps, which cost it nothing.
+TEST(FrameComposer, PixelsChangedBeforeAndAfterTheyAreFirstShownShow) {
+    Scene s;
+    FrameComposer composer;
+    composer.compose(s.stage);
+    auto frame = pixels::filled(6, 4, 0);
+    auto paint = [&](uint32_t color, int x) {
+        frame->copyPixels(*pixels::filled(2, 2, color), {0, 0, 2, 2}, {double(x), 1});
+    };
+    std::shared_ptr<Bitmap> shown, again;
+    const Change steps[] = {
+        {"a new bitmap painted before it shows", [&](Scene&) { paint(0xFF00FF00, 0); }},
+        {"now shown",
+         [&](Scene& sc) {
+             shown = scene::bitmap(frame, 30, 20);
+             shown->setScaleX(2.5);
+             sc.stage.addChildAt(shown, 2);
+         }},
+        {"painted where it shows", [&](Scene&) { paint(0xFFFF00FF, 2); }},
+        {"shown twice", [&](Scene& sc) { again = sc.stage.addChild(scene::bitmap(frame, 4, 30)); }},
+        {"painted where it shows twice", [&](Scene&) { paint(0x800000FF, 4); }},
+        {"hidden", [&](Scene&) { shown->setVisible(false); }},
+        {"painted while hidden once", [&](Scene&) { paint(0xFF00FFFF, 1); }},
+        {"shown again", [&](Scene&) { shown->setVisible(true); }},
+        {"painted once more", [&](Scene&) { paint(0xFFFFFFFF, 3); }},
+    };
+    for (const Change& step : steps) {
+        step.apply(s);
+        composer.compose(s.stage);
+        ASSERT_TRUE(matchesFreshFrame(composer, s.stage)) << "after: " << step.what;
+    }
+}
+
 TEST(FrameComposer, ReplacingAnObjectByANewOneIsSeen) {
     // Allocated on its own (not with make_shared), the new object is likely to get the freed
     // one's address; it must still count as a change.

@@ -312,3 +312,56 @@ TEST_F(Draw, ObjectAndDropShadowTogetherLookAsIfPaintedApart) {
     EXPECT_LE(worst, 32);
     EXPECT_LE(differing, 24) << "of 192 pixels, most of them on edges";
 }
+
+// Drawn band by band within clip rectangles, a picture comes out pixel for pixel as drawn
+// whole, scaled and smoothed pixels, parts of pixels and rounded corners included, and each
+// band's draw leaves every row outside it as it was.
+TEST_F(Draw, ClippedDrawsInBandsMakeTheWholePicture) {
+    auto checks = std::make_shared<BitmapData>(8, 8, true, 0);
+    for (int i = 0; i < 64; ++i)
+        pixels::set(*checks, i % 8, i / 8, i % 3 ? kRed : (i % 2 ? kBlue : 0x80008000));
+    auto turned = scene::bitmap(checks, 0, 0, true);
+    turned->setScaleX(3.3);
+    turned->setScaleY(2.7);
+    turned->setX(11.4);
+    turned->setY(2.6);
+    auto round = kit::make<Shape>();
+    round->graphics().beginFill(0x2060A0, 0.7);
+    round->graphics().drawRoundRect(3.5, 5.25, 25, 19, 9, 7);
+    round->graphics().endFill();
+    auto tree = scene::group(scene::rect(0, 0, 40, 30, 0x10A040), turned, round);
+    // Scaled again, mirrored, and moved by parts of a pixel.
+    const Matrix shift(-1.13, 0, 0, 0.91, 38.5, 1.25);
+
+    BitmapData whole(37, 31);
+    whole.draw(*tree, &shift);
+    constexpr uint32_t kUntouched = 0xFF123456;
+    BitmapData banded(37, 31, true, kUntouched);
+    for (int top = 0; top < 31; top += 8) {
+        const Rectangle band(0, top, 37, 8);
+        banded.fillRect(band, kWhite);
+        banded.draw(*tree, &shift, &band);
+        for (int y = 0; y < 31; ++y) {
+            const bool drawn = y < top + 8;
+            for (int x = 0; x < 37; ++x) {
+                const uint32_t expected = drawn ? whole.getPixel32(x, y) : kUntouched;
+                ASSERT_EQ(banded.getPixel32(x, y), expected) << x << "," << y << " band " << top;
+            }
+        }
+    }
+}
+
+TEST_F(Draw, FillRectSetsWholePixelsWithinTheBitmap) {
+    BitmapData clear(4, 3, true, 0);
+    clear.fillRect(Rectangle(-2.2, 0.6, 4.1, 9), 0x80FF0000);  // pixels 0..1, rows 1..2
+    EXPECT_EQ(row(clear, 0), std::vector<uint32_t>(4, 0));
+    for (int y : {1, 2}) {
+        EXPECT_TRUE(pixels::near(clear.getPixel32(0, y), 0x80FF0000, 1));
+        EXPECT_TRUE(pixels::near(clear.getPixel32(1, y), 0x80FF0000, 1));
+        EXPECT_EQ(clear.getPixel32(2, y), 0u);
+    }
+    BitmapData opaque(2, 2, false, kBlue);
+    opaque.fillRect(Rectangle(0, 0, 1, 1), 0x00FF0000);
+    EXPECT_EQ(opaque.getPixel32(0, 0), kRed) << "a bitmap without transparency stays opaque";
+    EXPECT_EQ(opaque.getPixel32(1, 1), kBlue);
+}

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,41 @@ TEST_F(InputFixture, TargetRules) {
     EXPECT_EQ(targetAt(10, 10), tile.get()) << "invisible objects are not hit";
 
     EXPECT_EQ(targetAt(900, 700), Lib::stage()) << "nothing hit: the stage";
+}
+
+// Presses at one point, with a change between them that touches no change stamp (the input
+// settings) or only a bitmap's pixels: each press goes to the object under it at that time.
+TEST_F(InputFixture, PressesAtOnePointFollowEveryChangeBetweenThem) {
+    auto low = plate("low", 0, 0, 100, 100);
+    auto row = plate("row", 0, 0, 100, 100);
+    auto tile = plate("tile", 0, 0, 50, 50);
+    row->addChild(tile);
+    auto holder = make<Sprite>();
+    holder->setName("holder");
+    auto pixels = make<BitmapData>(40, 40);
+    holder->addChild(make<Bitmap>(pixels));
+    for (auto& o : std::initializer_list<std::shared_ptr<Sprite>>{low, row, holder})
+        Lib::current()->addChild(o);
+    std::string target;
+    Lib::stage()->addEventListener(MouseEvent::MOUSE_DOWN, [&](Event& e) {
+        auto* o = dynamic_cast<DisplayObject*>(e.target());
+        target = o ? o->name() : "?";
+    });
+    const std::pair<std::function<void()>, const char*> steps[] = {
+        {[] {}, "holder"},
+        {[&] { pixels->dispose(); }, "tile"},
+        {[&] { row->setMouseChildren(false); }, "row"},
+        {[&] { row->setMouseEnabled(false); }, "low"},
+        {[&] { row->setMouseEnabled(true); }, "row"},
+        {[&] { row->setMouseChildren(true); }, "tile"},
+        {[&] { tile->setMouseEnabled(false); }, "row"},
+    };
+    for (const auto& [change, expected] : steps) {
+        change();
+        Lib::input().mouseDown(10, 10);
+        EXPECT_EQ(target, expected);
+        Lib::input().mouseUp(10, 10);
+    }
 }
 
 TEST_F(InputFixture, CollapsedAndUnplaceableObjectsTakeNoPresses) {
