@@ -20,28 +20,13 @@
 #include <thread>
 #include <vector>
 
+#include "DesktopDriver.h"
 #include "support/FrameTraceFile.h"
 
 namespace {
 
-std::string run(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[256];
-        while (fgets(buf, sizeof buf, p)) out += buf;
-        pclose(p);
-    }
-    return out;
-}
-
-bool waitFor(const std::function<bool()>& done, int ms) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
-}
+using e2e::run;
+using e2e::waitFor;
 
 std::string program() {
     return std::string(WAVELORN_RUNTIME_DIR) + "/wavelorn";

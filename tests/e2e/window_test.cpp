@@ -20,21 +20,15 @@
 #include <string>
 #include <thread>
 
+#include "DesktopDriver.h"
 #include "kit/display/Sprite.h"
 #include "kit/events/PointerEvents.h"
 #include "kit/stage/Lib.h"
 
 namespace {
 
-std::string run(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[256];
-        while (fgets(buf, sizeof buf, p)) out += buf;
-        pclose(p);
-    }
-    return out;
-}
+using e2e::run;
+using e2e::waitFor;
 
 // Runs in the child process: a window with a red plate that reports presses on a pipe. Its
 // errors go to errorFile.
@@ -75,15 +69,6 @@ std::string contentsOf(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-bool waitFor(const std::function<bool()>& done, int ms) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
 }
 
 }  // namespace
