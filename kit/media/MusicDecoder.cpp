@@ -29,7 +29,7 @@ FileKind kindOf(const std::string& path) {
     return FileKind::Other;
 }
 
-// Converts `samples` (in `from`'s layout) in place into the device's layout.
+// Converts `samples` (in `format`, `channels` and `rate`) in place into the device's layout.
 bool convert(SampleBuffer& samples, SDL_AudioFormat format, int channels, int rate,
              const DeviceFormat& device, std::string& error) {
     SDL_AudioCVT cvt;
