@@ -200,22 +200,30 @@ void FullFrame(benchmark::State& state) {
 }
 BENCHMARK(FullFrame)->Apply(sceneSizes)->Unit(benchmark::kMicrosecond);
 
-// Each frame one sprite moves: every sprite in turn, one frame there and the next frame back,
-// so the figure is the scene's average rather than one lucky or unlucky spot.
-void OneSpriteMoved(benchmark::State& state) {
-    BusyScene scene = sceneFor(state);
+// Composes frame after frame, `change(frame)` made before each, and reports the pixels a frame
+// repaints on average.
+template <class Change>
+void composeChanging(benchmark::State& state, BusyScene& scene, Change change) {
     kit::FrameComposer composer;
     composer.compose(scene.stage);
     size_t frame = 0;
     int64_t pixels = 0;
     for (auto _ : state) {
-        auto& moving = scene.creatures[(frame / 2) % scene.creatures.size()];
-        moving->setX(moving->x() + (frame % 2 ? -3.25 : 3.25));
-        ++frame;
+        change(frame++);
         for (auto& r : composer.compose(scene.stage)) pixels += r.area();
     }
     state.counters["damaged_px"] =
         benchmark::Counter(double(pixels), benchmark::Counter::kAvgIterations);
+}
+
+// Each frame one sprite moves: every sprite in turn, one frame there and the next frame back,
+// so the figure is the scene's average rather than one lucky or unlucky spot.
+void OneSpriteMoved(benchmark::State& state) {
+    BusyScene scene = sceneFor(state);
+    composeChanging(state, scene, [&](size_t frame) {
+        auto& moving = scene.creatures[(frame / 2) % scene.creatures.size()];
+        moving->setX(moving->x() + (frame % 2 ? -3.25 : 3.25));
+    });
 }
 BENCHMARK(OneSpriteMoved)->Apply(sceneSizes)->Unit(benchmark::kMicrosecond);
 
@@ -259,16 +267,7 @@ void DraggedSprite(benchmark::State& state) {
     BusyScene scene = sceneFor(state);
     const bool wholePixels = state.range(2) != 0;
     const std::vector<kit::Point> homes = homesOf(scene);
-    kit::FrameComposer composer;
-    composer.compose(scene.stage);
-    size_t frame = 0;
-    int64_t pixels = 0;
-    for (auto _ : state) {
-        drag(scene, homes, frame++, wholePixels);
-        for (auto& r : composer.compose(scene.stage)) pixels += r.area();
-    }
-    state.counters["damaged_px"] =
-        benchmark::Counter(double(pixels), benchmark::Counter::kAvgIterations);
+    composeChanging(state, scene, [&](size_t frame) { drag(scene, homes, frame, wholePixels); });
 }
 BENCHMARK(DraggedSprite)
     ->ArgNames({"items", "offset_shadows", "whole_px"})
@@ -284,20 +283,13 @@ void DraggedOverAnimation(benchmark::State& state) {
     auto* shadow = static_cast<kit::Bitmap*>(playing.getChildAt(0).get());
     std::shared_ptr<kit::BitmapData> looks[] = {image->bitmapData(), creature(0.3)};
     const std::vector<kit::Point> homes = homesOf(scene);
-    kit::FrameComposer composer;
-    composer.compose(scene.stage);
-    size_t frame = 0;
-    int64_t pixels = 0;
-    for (auto _ : state) {
+    composeChanging(state, scene, [&](size_t frame) {
         const auto& look = looks[frame % 2];
         image->setBitmapData(look);
         shadow->setBitmapData(look);
         // The first creature stays beneath: the drags pick the others.
-        drag(scene, homes, frame++, false, 1);
-        for (auto& r : composer.compose(scene.stage)) pixels += r.area();
-    }
-    state.counters["damaged_px"] =
-        benchmark::Counter(double(pixels), benchmark::Counter::kAvgIterations);
+        drag(scene, homes, frame, false, 1);
+    });
 }
 BENCHMARK(DraggedOverAnimation)->Apply(sceneSizes)->Unit(benchmark::kMicrosecond);
 
