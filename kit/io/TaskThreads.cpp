@@ -22,17 +22,20 @@ class ThreadKeeper {
         return keeper;
     }
 
-    void run(std::function<void()> task) {
+    // done runs once the thread is idle again, so a task run after it finds the thread kept.
+    void run(std::function<void()> task, std::function<void()> done) {
         std::unique_lock lock(mutex_);
         if (!idle_.empty()) {
             Worker* worker = idle_.back();
             idle_.pop_back();
             worker->task = std::move(task);
+            worker->done = std::move(done);
             worker->wake.notify_one();
             return;
         }
         auto worker = std::make_unique<Worker>();
         worker->task = std::move(task);
+        worker->done = std::move(done);
         std::thread thread(&ThreadKeeper::serve, this, worker.get());
         thread.detach();
         worker.release();  // the thread owns it now
@@ -51,6 +54,7 @@ class ThreadKeeper {
     struct Worker {
         std::condition_variable wake;
         std::function<void()> task;
+        std::function<void()> done;
     };
 
     void serve(Worker* worker) noexcept {
@@ -63,8 +67,11 @@ class ThreadKeeper {
             task();
             task = nullptr;  // what it holds goes before the thread is given out again
             lock.lock();
+            std::function<void()> done = std::move(worker->done);
+            worker->done = nullptr;
+            if (!ending_) idle_.push_back(worker);
+            done();
             if (ending_) break;
-            idle_.push_back(worker);
             worker->wake.wait_for(lock, kKeptFor, [&] { return worker->task || ending_; });
             if (!worker->task) idle_.erase(std::find(idle_.begin(), idle_.end(), worker));
         }
@@ -88,8 +95,7 @@ void TaskThreads::run(std::function<void()> task) {
         ++running_;
     }
     try {
-        ThreadKeeper::shared().run([this, task = std::move(task)] {
-            task();
+        ThreadKeeper::shared().run(std::move(task), [this] {
             // Notified under the lock: the waiter cannot return, and this object cannot go,
             // before the lock is let go, after which nothing of it is touched.
             std::lock_guard lock(mutex_);
