@@ -234,7 +234,7 @@ class RenderTree::Updater {
     }
 
     void hide(Node& node, Side side) {
-        damageAll(node, side != Side::Inside && side != Side::Above);
+        damageAll(node, reachesBeneath(side));
         const DisplayObject* object = node.object;
         node = Node();
         node.object = object;
@@ -260,7 +260,7 @@ class RenderTree::Updater {
         if (head == n && head == o) return;
         // Which children lie beneath the boundary may have changed, beyond what is damaged.
         if (side == Side::Ancestor) changes_.beneathReordered = true;
-        const bool beneath = side != Side::Inside && side != Side::Above;
+        const bool beneath = reachesBeneath(side);
         size_t tail = 0;
         while (tail < n - head && tail < o - head &&
                old[o - 1 - tail].object == kids[n - 1 - tail].get())
