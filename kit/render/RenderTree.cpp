@@ -382,9 +382,8 @@ size_t RenderTree::stepsIn(const IntRect& area, std::vector<PaintStep>& out) {
 }
 
 size_t RenderTree::stepsIn(const IntRect& area, const Path& split, std::vector<PaintStep>& out) {
-    bool found = false;
-    const size_t beneath = collectSteps(area, split, out, found);
-    return found ? beneath : 0;
+    bool found = false;  // collectSteps counts none beneath when the path is not found
+    return collectSteps(area, split, out, found);
 }
 
 size_t RenderTree::collectSteps(const IntRect& area, const Path& split, std::vector<PaintStep>& out,
