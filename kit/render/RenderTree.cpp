@@ -234,7 +234,7 @@ class RenderTree::Updater {
     }
 
     void hide(Node& node, Side side) {
-        damageAll(node, side != Side::Inside && side != Side::Above);
+        damageAll(node, reachesBeneath(side));
         const DisplayObject* object = node.object;
         node = Node();
         node.object = object;
@@ -260,7 +260,7 @@ class RenderTree::Updater {
         if (head == n && head == o) return;
         // Which children lie beneath the boundary may have changed, beyond what is damaged.
         if (side == Side::Ancestor) changes_.beneathReordered = true;
-        const bool beneath = side != Side::Inside && side != Side::Above;
+        const bool beneath = reachesBeneath(side);
         size_t tail = 0;
         while (tail < n - head && tail < o - head &&
                old[o - 1 - tail].object == kids[n - 1 - tail].get())
@@ -382,9 +382,8 @@ size_t RenderTree::stepsIn(const IntRect& area, std::vector<PaintStep>& out) {
 }
 
 size_t RenderTree::stepsIn(const IntRect& area, const Path& split, std::vector<PaintStep>& out) {
-    bool found = false;
-    const size_t beneath = collectSteps(area, split, out, found);
-    return found ? beneath : 0;
+    bool found = false;  // collectSteps counts none beneath when the path is not found
+    return collectSteps(area, split, out, found);
 }
 
 size_t RenderTree::collectSteps(const IntRect& area, const Path& split, std::vector<PaintStep>& out,
