@@ -50,8 +50,9 @@ std::optional<JpegPieces> encodeWhole(const PixelRows& pixels, int quality, std:
 // single scan: every band restarts the entropy coder, so a restart interval of one band's
 // blocks and a restart marker between bands make the band encodings one valid stream. Nothing
 // when a band fails or the result cannot be joined. The sink, when given, takes the file while
-// the bands are joined, on one of the band threads (see encodeJpegPieces). The row maker, when
-// given, makes each band's rows on the calling thread just before the band's encoding starts.
+// the bands are joined, from whichever thread joins them (see encodeJpegPieces). The row maker,
+// when given, makes each band's rows on the calling thread just before the band's encoding
+// starts.
 std::optional<JpegPieces> encodeInBands(const PixelRows& pixels, int quality, int bands,
                                         JpegSink* sink = nullptr, RowMaker* rows = nullptr);
 

@@ -38,6 +38,13 @@ int bandCountFor(int height, int threads) {
     return std::clamp(blockRows / kMinBlockRowsPerBand, 1, threads);
 }
 
+// Bands of at least `bandHeight` rows, rounded up to whole blocks.
+int bandCountForHeight(int height, int bandHeight) {
+    const int blockRows = (height + 7) / 8;
+    const int blockRowsPerBand = std::min(blockRows, (bandHeight + 7) / 8);
+    return (blockRows + blockRowsPerBand - 1) / blockRowsPerBand;
+}
+
 }  // namespace
 
 std::size_t JpegPieces::size() const {
@@ -76,7 +83,9 @@ Result<JpegPieces> encodeJpegPieces(const JpegFrame& frame, int threads, JpegSin
 
     const PixelRows pixels{frame.pixels.data(), frame.width, frame.height, rowBytes, frame.layout};
     RowMaker maker(rows, frame.height);
-    const int bands = bandCountFor(frame.height, threads);
+    const int bands = rows && threads == 0 && rows->bandHeight() > 0
+                          ? bandCountForHeight(frame.height, rows->bandHeight())
+                          : bandCountFor(frame.height, threads);
     if (bands > 1) {
         if (auto joined = encodeInBands(pixels, quality, bands, sink, &maker))
             return Result<JpegPieces>::success(std::move(*joined));
