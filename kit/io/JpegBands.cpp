@@ -3,12 +3,15 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <chrono>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "kit/display/PixelMath.h"
@@ -26,6 +29,8 @@ constexpr std::uint8_t kRestartMarkers[8][2] = {{0xFF, 0xD0}, {0xFF, 0xD1}, {0xF
 constexpr std::uint8_t kEndOfImage[2] = {0xFF, 0xD9};
 constexpr int kBlock = 8;  // 4:4:4 blocks are 8x8 pixels
 constexpr int kMaxRestartInterval = 65535;
+// How long a band thread looks for the next band's rows to be made before it sleeps.
+constexpr auto kReadySpin = std::chrono::microseconds(100);
 
 struct CompressorCloser {
     void operator()(void* handle) const { tjDestroy(handle); }
@@ -291,29 +296,64 @@ std::optional<JpegPieces> encodeInBands(const PixelRows& pixels, int quality, in
         }
         joiner.markDone(band);
     };
-    // Each band's rows are made on this thread right before its encoding starts, so making the
-    // later bands overlaps encoding the earlier ones.
-    auto makeBand = [&](int band) {
-        return !rows || rows->makeUpTo(std::min(height, (band + 1) * bandHeight));
+    // The bands' rows are made on this thread, top to bottom, and each band, once its rows are
+    // made, is encoded by the first thread free to take it: a helper that has finished a band
+    // takes the next made one at once, or waits a little for it, and this thread takes whatever
+    // is left once every row is made. A band is only taken when it can be encoded at once, so
+    // none waits for a thread that sleeps. Bands are taken from the top, so they tend to be done
+    // in order and the file is written as they come.
+    std::atomic<int> nextBand{0};   // the next band to take
+    std::atomic<int> madeBands{0};  // bands whose rows are made (or failed), from the top
+    std::vector<char> made(static_cast<std::size_t>(bandCount), 0);  // set before madeBands
+    auto takeBands = [&]() noexcept {
+        int band = nextBand.load();
+        while (band < bandCount) {
+            int ready = madeBands.load();
+            if (band < ready) {
+                if (nextBand.compare_exchange_weak(band, band + 1)) {
+                    encodeBand(band, made[static_cast<std::size_t>(band)] != 0);
+                    band = nextBand.load();
+                }
+                continue;
+            }
+            // Making a band takes a fraction of encoding one: the next is soon made, and a
+            // thread that slept for it could be slow to wake.
+            const auto until = std::chrono::steady_clock::now() + kReadySpin;
+            while (madeBands.load() == ready && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+            madeBands.wait(ready);
+            band = nextBand.load();
+        }
     };
-    // Bands are given out from the top, so they tend to be done in order and the file is
-    // written as they come. This thread takes the last band, whose rows are made last anyway.
-    const int last = bandCount - 1;
+    const int helpers = std::min(bandCount - 1, coreCount() - 1);
     TaskThreads threads;
     int started = 0;
-    try {
-        for (; started < last; ++started) {
-            const bool made = makeBand(started);
-            threads.run([&, band = started, made] { encodeBand(band, made); });
+    for (int band = 0; band < bandCount; ++band) {
+        made[static_cast<std::size_t>(band)] =
+            !rows || rows->makeUpTo(std::min(height, (band + 1) * bandHeight));
+        madeBands.store(band + 1);
+        madeBands.notify_all();
+        // A helper is started as each band is ready for it, so this thread starts composing
+        // the next band at once.
+        if (started < helpers) {
+            try {
+                threads.run(takeBands);
+                ++started;
+            } catch (const std::exception&) {
+                started = helpers;  // no more threads to be had: this thread takes the rest
+            }
         }
-    } catch (const std::exception&) {
-        // No more threads (or no memory for one) to be had: the bands without one are encoded on
-        // this thread (a band made already is not made again).
-        for (int band = started; band < last; ++band) encodeBand(band, makeBand(band));
     }
-    encodeBand(last, makeBand(last));
+    takeBands();
     threads.wait();
     return joiner.take();
+}
+
+int coreCount() {
+    // Read once: the count comes from a file of the system's.
+    static const int cores =
+        static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+    return cores;
 }
 
 }  // namespace kit::io

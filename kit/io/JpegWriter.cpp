@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <thread>
 
 #include "kit/io/JpegBands.h"
 
@@ -32,8 +31,7 @@ Refusal refuse(const std::string& why) {
 }
 
 int bandCountFor(int height, int threads) {
-    if (threads <= 0)
-        threads = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+    if (threads <= 0) threads = coreCount();
     const int blockRows = (height + 7) / 8;
     return std::clamp(blockRows / kMinBlockRowsPerBand, 1, threads);
 }
