@@ -84,6 +84,9 @@ void FrameComposer::resize(int width, int height) {
     width_ = width;
     height_ = height;
     plate_.resize(width, height);
+    // Made now, with the frame, and kept: made when a drag first needs it, its memory's first
+    // touch would cost that frame milliseconds.
+    plate_.surface();
 }
 
 uint8_t* FrameComposer::pixels() const {
@@ -169,7 +172,7 @@ void FrameComposer::followMovers() {
 void FrameComposer::dropPlate() {
     moving_.forget(tree_.boundary());
     tree_.setBoundary({});
-    plate_.resize(width_, height_);  // lets go of the memory too
+    plate_.invalidateAll();
 }
 
 void FrameComposer::bringPlateUpToDate(const IntRect& area) {
