@@ -102,6 +102,12 @@ std::shared_ptr<kit::DisplayObject> GraphicManager::loadSpriteGraphic(
     return present(cached->second, wrapInSprite);
 }
 
+bool GraphicManager::keepGraphic(const std::string& id, std::shared_ptr<kit::BitmapData> pixels) {
+    if (!pixels || loadGraphicCache.contains(id)) return false;
+    loadGraphicCache.emplace(id, std::move(pixels));
+    return true;
+}
+
 void GraphicManager::removeGraphic(const std::string& key) {
     auto entry = loadGraphicCache.find(key);
     if (entry == loadGraphicCache.end()) return;
@@ -112,6 +118,14 @@ void GraphicManager::removeGraphic(const std::string& key) {
 
 void GraphicManager::removeSpriteCache(const std::string& name, int count, bool skipFirst) {
     for (int i = skipFirst ? 1 : 0; i < count; ++i) removeGraphic(frameKey(name, i));
+}
+
+void GraphicManager::trimSpriteCache(const std::string& name, int count, bool skipFirst) {
+    for (int i = skipFirst ? 1 : 0; i < count; ++i) {
+        auto entry = loadGraphicCache.find(frameKey(name, i));
+        if (entry != loadGraphicCache.end() && entry->second)
+            entry->second->setDerivedCache(nullptr);
+    }
 }
 
 void GraphicManager::empty() {

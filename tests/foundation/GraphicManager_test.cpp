@@ -248,6 +248,32 @@ TEST_F(GraphicManagerTest, RemoveSpriteCacheRemovesTheRangeOfFrames) {
     }
 }
 
+TEST_F(GraphicManagerTest, KeptImageIsHandedOutUnlessTheIdIsCachedAlready) {
+    auto decoded = Assets::getBitmapData(kAnchor, false);
+    EXPECT_FALSE(cache.keepGraphic(kAnchor, nullptr));
+    EXPECT_TRUE(cache.keepGraphic(kAnchor, decoded));
+    EXPECT_EQ(pixelsOf(cache.loadGraphic(kAnchor)), decoded);
+    EXPECT_FALSE(cache.keepGraphic(kAnchor, Assets::getBitmapData(kAnchor, false)));
+    EXPECT_EQ(pixelsOf(cache.loadGraphic(kAnchor)), decoded);
+}
+
+TEST_F(GraphicManagerTest, TrimmingFramesKeepsTheirPixelsButNotWhatWasDerivedFromThem) {
+    struct Derived : kit::BitmapData::DerivedCache {};
+    std::vector<std::shared_ptr<kit::BitmapData>> frames;
+    for (int i = 0; i < 3; ++i) {
+        frames.push_back(pixelsOf(cut(kSheetXml, i)));
+        frames.back()->setDerivedCache(std::make_unique<Derived>());
+    }
+    cache.trimSpriteCache(kSheetXml, 3, true);
+    uint64_t version = 0;
+    EXPECT_NE(frames[0]->derivedCache(version), nullptr) << "frame 0 skipped";
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_EQ(frames[i]->derivedCache(version), nullptr) << i;
+        EXPECT_TRUE(frames[i]->hasPixels()) << i;
+        EXPECT_TRUE(cache.spritesheetExists(GraphicManager::frameKey(kSheetXml, i))) << i;
+    }
+}
+
 TEST_F(GraphicManagerTest, EmptyDisposesEverythingAndForgetsRunningAnimations) {
     auto* settings = wavelorn::AppSettings::getInstance();
     settings->animCache[kSheetXml] = 2;
