@@ -27,6 +27,9 @@ constexpr double kPlacedShadowAlpha = 0.4;
 constexpr double kHeldShadowAlpha = 0.2;
 constexpr int kIdleMinMs = 8000;
 constexpr int kIdleMaxMs = 15000;
+// How long before a replay its sheet image starts decoding: ample for the decode, short enough
+// that the decoded pixels are not held long before they show.
+constexpr int kPrepareLeadMs = 1000;
 // Before any stage exists, the device's height.
 constexpr double kDefaultStageHeight = 768;
 
@@ -82,6 +85,7 @@ StageObject::StageObject(ObjectConfig entry)
         aniShadow->setY(kPlacedShadowOffset);
         container->addChild(aniShadow);
         ani = std::make_shared<AnimatedSprite>(spriteSheet, true);
+        ani->keepFrames();
         bmp = ani->bitmap;
         container->addChild(ani);
         previousTime = kit::Lib::getTimer();
@@ -92,6 +96,7 @@ StageObject::StageObject(ObjectConfig entry)
 StageObject::~StageObject() {
     // The timer queue keeps a running timer alive; it must not outlive the object.
     if (timer) timer->stop();
+    if (prepareTimer_) prepareTimer_->stop();
 }
 
 std::shared_ptr<SpriteSheet> StageObject::readSheet() {
@@ -100,6 +105,8 @@ std::shared_ptr<SpriteSheet> StageObject::readSheet() {
     if (!sheetUnreadable_) {
         try {
             sheet = parseSheetAsset(path, kSheetFolder);
+            // Named after its image until renamed below.
+            sheetImageId_ = sheet->name;
         } catch (const std::exception& e) {
             // The message names the description and what is wrong with it.
             kit::trace("The object stays still: " + std::string(e.what()));
@@ -110,6 +117,42 @@ std::shared_ptr<SpriteSheet> StageObject::readSheet() {
         sheet = std::make_shared<SpriteSheet>();
     }
     sheet->name = path;
+    return sheet;
+}
+
+std::shared_ptr<SpriteSheet> StageObject::keptSheet() const {
+    if (!spriteSheet || sheetUnreadable_) return nullptr;
+    const SpriteSheet& playing = *spriteSheet;
+    std::vector<std::shared_ptr<kit::BitmapData>> pixels(playing.frames.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = playing.frames[i]->bitmapData;
+        if (pixels[i] && pixels[i]->hasPixels()) continue;
+        pixels[i] = nullptr;
+        // Cut through another object's sheet of the same name, perhaps.
+        const auto& cache = bmpmgr->loadGraphicCache;
+        auto cached = cache.find(GraphicManager::frameKey(playing.name, static_cast<int>(i)));
+        if (i > 0 && cached != cache.end() && cached->second && cached->second->hasPixels())
+            pixels[i] = cached->second;
+    }
+    for (const std::string& name : behaviorList()) {
+        auto behavior = playing.behaviors.find(name);
+        if (behavior == playing.behaviors.end() || !behavior->second) return nullptr;
+        for (int index : behavior->second->frames) {
+            if (index < 0 || index >= static_cast<int>(pixels.size()) || !pixels[index])
+                return nullptr;
+        }
+    }
+    SpriteSheet::FrameList frames;
+    frames.reserve(pixels.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        frames.push_back(std::make_shared<SpriteSheetFrame>(*playing.frames[i]));
+        frames.back()->bitmapData = pixels[i];
+    }
+    auto sheet = std::make_shared<SpriteSheet>(std::move(frames), playing.behaviors);
+    sheet->name = playing.name;
+    sheet->setImage(playing.sourceImage, playing.sourceImageAlpha);
+    sheet->numCachedFrames = playing.numCachedFrames;
+    sheet->isNeeded = playing.isNeeded;
     return sheet;
 }
 
@@ -261,14 +304,42 @@ int StageObject::randomNumber(int min, int max) {
 
 void StageObject::stopTimer() {
     if (timer) timer->stop();
+    if (prepareTimer_) prepareTimer_->stop();
 }
 
 void StageObject::doTimer() {
     stopTimer();
-    timer = kit::Timer::create(randomNumber(kIdleMinMs, kIdleMaxMs));
+    const int delay = randomNumber(kIdleMinMs, kIdleMaxMs);
+    timer = kit::Timer::create(delay);
     timer->run = [life = lifeToken(), this] {
         if (!life.expired()) poll();
     };
+    prepareAhead(delay);
+}
+
+void StageObject::prepareAhead(int delayMs) {
+    if (!isAnimated() || sheetImageId_.empty()) return;
+    prepareTimer_ = kit::Timer::create(std::max(1, delayMs - kPrepareLeadMs));
+    prepareTimer_->run = [life = lifeToken(), this] {
+        if (!life.expired()) prepareSheet();
+    };
+}
+
+void StageObject::prepareSheet() {
+    if (prepareTimer_) prepareTimer_->stop();
+    if (destroyed || preparedSheet_) return;
+    // The frames are at hand: the replay needs no sheet image.
+    if (keptSheet()) return;
+    // Decoded already, for another object of the same sheet that is playing.
+    if (bmpmgr->spritesheetExists(sheetImageId_)) return;
+    preparedSheet_ = std::make_unique<PreparedImage>(sheetImageId_);
+}
+
+void StageObject::usePreparedSheet() {
+    if (!preparedSheet_) return;
+    const auto prepared = std::move(preparedSheet_);
+    if (bmpmgr->spritesheetExists(prepared->id())) return;
+    bmpmgr->keepGraphic(prepared->id(), prepared->take());
 }
 
 void StageObject::poll() {
@@ -278,6 +349,9 @@ void StageObject::poll() {
     if (ani->animComplete) {
         listenToFrames();
         playAni();
+    } else {
+        // Not replayed: what was decoded for it would be held until the next one.
+        preparedSheet_.reset();
     }
     // Also while a play is still running: nothing is replayed, the wait starts again.
     doTimer();
@@ -285,7 +359,13 @@ void StageObject::poll() {
 
 void StageObject::playAni() {
     if (!ani) return;
-    useSheet(readSheet());
+    if (auto kept = keptSheet()) {
+        preparedSheet_.reset();
+        useSheet(std::move(kept));
+    } else {
+        usePreparedSheet();
+        useSheet(readSheet());
+    }
     ani->showBehaviors(behaviorList());
     aniShadow->showBehaviors(behaviorList());
 }
@@ -311,6 +391,7 @@ void StageObject::destroy() {
         removeEventListener(kit::Event::ENTER_FRAME, this, &StageObject::this_onEnterFrame);
     }
     stopTimer();
+    preparedSheet_.reset();
     if (soundChannel) soundChannel->stop();
     if (vo_soundChannel) vo_soundChannel->stop();
     // The sprites give their sheet's counts back once: given back again, the counts would
