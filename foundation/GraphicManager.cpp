@@ -123,8 +123,7 @@ void GraphicManager::removeSpriteCache(const std::string& name, int count, bool 
 void GraphicManager::trimSpriteCache(const std::string& name, int count, bool skipFirst) {
     for (int i = skipFirst ? 1 : 0; i < count; ++i) {
         auto entry = loadGraphicCache.find(frameKey(name, i));
-        if (entry != loadGraphicCache.end() && entry->second)
-            entry->second->setDerivedCache(nullptr);
+        if (entry != loadGraphicCache.end() && entry->second) entry->second->trimDerivedCache();
     }
 }
 

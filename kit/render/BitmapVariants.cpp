@@ -72,6 +72,10 @@ void BitmapVariants::Pair::reset() {
 }
 
 BitmapVariants::~BitmapVariants() {
+    trim();
+}
+
+void BitmapVariants::trim() {
     destroy(mirroredPlain_);
     destroy(opaqueView_);
     silhouette_.reset();
@@ -136,8 +140,11 @@ cairo_surface_t* BitmapVariants::withShadow(int dx, int dy, uint32_t color, doub
                               shadowAlpha_ != shadowAlpha))
         shadowed_.reset();
     if (!shadowed_.upright) {
-        int w = cairo_image_surface_get_width(source_), h = cairo_image_surface_get_height(source_);
-        cairo_surface_t* out = createImageSurface(w + std::abs(dx), h + std::abs(dy));
+        const int w = cairo_image_surface_get_width(source_);
+        const int h = cairo_image_surface_get_height(source_);
+        const int width = w + std::abs(dx), height = h + std::abs(dy);
+        // Every pixel is written below, in one pass.
+        cairo_surface_t* out = createUnclearedImageSurface(width, height);
         if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(out);
             return nullptr;
@@ -149,22 +156,25 @@ cairo_surface_t* BitmapVariants::withShadow(int dx, int dy, uint32_t color, doub
         cairo_surface_flush(source_);
         cairo_surface_flush(out);
         const SilhouetteTable shade(color, shadowAlpha);
-        int sx = std::max(dx, 0), sy = std::max(dy, 0);    // where the shadow lands
-        int ix = std::max(-dx, 0), iy = std::max(-dy, 0);  // where the pixels land
-        for (int y = 0; y < h; ++y) {
-            const uint32_t* s = row(source_, y);
-            uint32_t* d = row(out, sy + y) + sx;
-            for (int x = 0; x < w; ++x) d[x] = shade[pixel::alphaOf(s[x])];
-        }
-        for (int y = 0; y < h; ++y) {
-            const uint32_t* s = row(source_, y);
-            uint32_t* d = row(out, iy + y) + ix;
-            for (int x = 0; x < w; ++x) {
-                // Most pixels of a picture are fully opaque or fully clear.
-                if (pixel::alphaOf(s[x]) == 255)
-                    d[x] = s[x];
-                else if (s[x] != 0)
-                    d[x] = pixel::over(s[x], d[x]);
+        const int sx = std::max(dx, 0), sy = std::max(dy, 0);    // where the shadow lands
+        const int ix = std::max(-dx, 0), iy = std::max(-dy, 0);  // where the pixels land
+        for (int y = 0; y < height; ++y) {
+            uint32_t* d = row(out, y);
+            const uint32_t* shadowRow = y >= sy && y - sy < h ? row(source_, y - sy) : nullptr;
+            const uint32_t* imageRow = y >= iy && y - iy < h ? row(source_, y - iy) : nullptr;
+            for (int x = 0; x < width; ++x) {
+                uint32_t p = shadowRow && x >= sx && x - sx < w
+                                 ? shade[pixel::alphaOf(shadowRow[x - sx])]
+                                 : 0;
+                if (imageRow && x >= ix && x - ix < w) {
+                    const uint32_t s = imageRow[x - ix];
+                    // Most pixels of a picture are fully opaque or fully clear.
+                    if (pixel::alphaOf(s) == 255)
+                        p = s;
+                    else if (s != 0)
+                        p = pixel::over(s, p);
+                }
+                d[x] = p;
             }
         }
         cairo_surface_mark_dirty(out);

@@ -399,17 +399,28 @@ TEST_F(AnimatedSpriteTest, FramesKeptBetweenPlaysGoWithTheSheetsLastKeepingSprit
     keeper->keepFrames();
     keeper->keepFrames();  // counted once
     for (auto& s : {keeper, other}) s->showBehaviors({"once"});
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 3; ++i) {
         keeper->update(100);
         other->update(100);
     }
-    ASSERT_EQ(animCount(), 0) << "both plays are over";
+    // What a renderer derived from a frame's pixels.
+    struct Derived : kit::BitmapData::DerivedCache {
+        void trim() override { trimmed = true; }
+        bool trimmed = false;
+    };
     auto frame5 = sheet->frames[5]->bitmapData;
+    ASSERT_TRUE(frame5);
+    frame5->setDerivedCache(std::make_unique<Derived>());
+    keeper->update(100);
+    other->update(100);
+    ASSERT_EQ(animCount(), 0) << "both plays are over";
     EXPECT_FALSE(cached(kImageId)) << "the sheet image goes at the stop";
     EXPECT_TRUE(cached(frameKey(5)));
     EXPECT_TRUE(frame5->hasPixels());
     uint64_t version = 0;
-    EXPECT_EQ(frame5->derivedCache(version), nullptr) << "only the frames' own pixels stay";
+    auto* derived = dynamic_cast<Derived*>(frame5->derivedCache(version));
+    ASSERT_TRUE(derived);
+    EXPECT_TRUE(derived->trimmed) << "only the frames' own pixels stay whole";
 
     // A second play shows the kept frames: nothing is cut again.
     keeper->showBehaviors({"once"});
