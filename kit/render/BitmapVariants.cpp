@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "kit/display/ImageSurface.h"
 #include "kit/display/PixelMath.h"
@@ -155,26 +156,27 @@ cairo_surface_t* BitmapVariants::withShadow(int dx, int dy, uint32_t color, doub
         shadowAlpha_ = shadowAlpha;
         cairo_surface_flush(source_);
         cairo_surface_flush(out);
-        const SilhouetteTable shade(color, shadowAlpha);
         const int sx = std::max(dx, 0), sy = std::max(dy, 0);    // where the shadow lands
         const int ix = std::max(-dx, 0), iy = std::max(-dy, 0);  // where the pixels land
+        // Each row of the result is the row of pixels over the row of shadow, each taken from
+        // its own line (transparent past the bitmap's edges), in loops the compiler
+        // vectorises. Over a transparent pixel or under an opaque one, source-over gives the
+        // other one exactly.
+        const uint32_t r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
+        std::vector<uint32_t> shadowLine(width), imageLine(width);
         for (int y = 0; y < height; ++y) {
+            std::fill(shadowLine.begin(), shadowLine.end(), 0u);
+            std::fill(imageLine.begin(), imageLine.end(), 0u);
+            if (y >= sy && y - sy < h) std::memcpy(&shadowLine[sx], row(source_, y - sy), w * 4);
+            if (y >= iy && y - iy < h) std::memcpy(&imageLine[ix], row(source_, y - iy), w * 4);
             uint32_t* d = row(out, y);
-            const uint32_t* shadowRow = y >= sy && y - sy < h ? row(source_, y - sy) : nullptr;
-            const uint32_t* imageRow = y >= iy && y - iy < h ? row(source_, y - iy) : nullptr;
+            const uint32_t* shadowPixels = shadowLine.data();
+            const uint32_t* imagePixels = imageLine.data();
             for (int x = 0; x < width; ++x) {
-                uint32_t p = shadowRow && x >= sx && x - sx < w
-                                 ? shade[pixel::alphaOf(shadowRow[x - sx])]
-                                 : 0;
-                if (imageRow && x >= ix && x - ix < w) {
-                    const uint32_t s = imageRow[x - ix];
-                    // Most pixels of a picture are fully opaque or fully clear.
-                    if (pixel::alphaOf(s) == 255)
-                        p = s;
-                    else if (s != 0)
-                        p = pixel::over(s, p);
-                }
-                d[x] = p;
+                const uint32_t a = pixel::mul255(pixel::alphaOf(shadowPixels[x]), shadowAlpha);
+                const uint32_t shade =
+                    pixel::pack(a, pixel::mul255(r, a), pixel::mul255(g, a), pixel::mul255(b, a));
+                d[x] = pixel::over(imagePixels[x], shade);
             }
         }
         cairo_surface_mark_dirty(out);
