@@ -120,13 +120,6 @@ void GraphicManager::removeSpriteCache(const std::string& name, int count, bool 
     for (int i = skipFirst ? 1 : 0; i < count; ++i) removeGraphic(frameKey(name, i));
 }
 
-void GraphicManager::trimSpriteCache(const std::string& name, int count, bool skipFirst) {
-    for (int i = skipFirst ? 1 : 0; i < count; ++i) {
-        auto entry = loadGraphicCache.find(frameKey(name, i));
-        if (entry != loadGraphicCache.end() && entry->second) entry->second->trimDerivedCache();
-    }
-}
-
 void GraphicManager::empty() {
     AppSettings::getInstance()->animCache = {};
     for (auto& [key, pixels] : loadGraphicCache) {

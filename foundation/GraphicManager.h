@@ -52,9 +52,6 @@ class GraphicManager {
     void removeGraphic(const std::string& key);
     // removeGraphic of frames 0 (1 with skipFirst) to count - 1 of the sheet called `name`.
     void removeSpriteCache(const std::string& name, int count, bool skipFirst = false);
-    // Keeps frames 0 (1 with skipFirst) to count - 1 of the sheet called `name` but lets go of
-    // the pictures the renderer derived from their pixels (made again when they next show).
-    void trimSpriteCache(const std::string& name, int count, bool skipFirst = false);
     // Forgets every running-animation count, disposes every cached pixel object and starts an
     // empty cache. Bitmaps handed out before draw nothing from then on.
     void empty();

@@ -169,13 +169,11 @@ void AnimatedSprite::decreaseAnimCount() {
     if (count == appSettings->animCache.end() || count->second <= 0) return;
     if (--count->second == 0) {
         // Stopped sprites show frame 0, so it stays; sprites that keep the frames keep the rest,
-        // though not what the renderer derived from them, which would double their memory
-        // until the next play.
+        // with what the renderer derived from them: made anew at every replay, the drop
+        // shadows' pictures would cost the frames that show them more than the frames do.
         auto keepers = appSettings->frameKeepers.find(name);
         if (keepers == appSettings->frameKeepers.end() || keepers->second <= 0)
             bmpmgr_->removeSpriteCache(name, spriteSheet->totalFrames, true);
-        else
-            bmpmgr_->trimSpriteCache(name, spriteSheet->totalFrames, true);
         bmpmgr_->removeGraphic(GraphicManager::sheetImageKey(name));
     }
 }

@@ -42,8 +42,7 @@ class AnimatedSprite : public kit::Sprite {
     void decreaseSpriteCount();
     void increaseSpriteCount();
     // From now until `destroy`, the sheet's frames stay in the bitmap cache when its last
-    // running animation stops (only the sheet image, and what the renderer derived from frames
-    // 1 and up, are given back then). Counting sprites only;
+    // running animation stops (only the sheet image is given back then). Counting sprites only;
     // a second call does nothing.
     void keepFrames();
     // Shows frame `index` of the current behaviour; an index outside it shows the sheet's

@@ -129,16 +129,10 @@ class BitmapData : public Object {
     // whenever the pixels change or are disposed.
     struct DerivedCache {
         virtual ~DerivedCache() = default;
-        // Lets go of the larger derived pixels, keeping what is small and slow to find again.
-        virtual void trim() {}
     };
     DerivedCache* derivedCache(uint64_t& versionOut) const {
         versionOut = cacheVersion_;
         return cache_.get();
-    }
-    // Trims the derived pixels (see DerivedCache::trim): they are made again when needed.
-    void trimDerivedCache() const {
-        if (cache_) cache_->trim();
     }
     void setDerivedCache(std::unique_ptr<DerivedCache> cache) const {
         cache_ = std::move(cache);

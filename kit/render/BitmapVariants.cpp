@@ -73,10 +73,6 @@ void BitmapVariants::Pair::reset() {
 }
 
 BitmapVariants::~BitmapVariants() {
-    trim();
-}
-
-void BitmapVariants::trim() {
     destroy(mirroredPlain_);
     destroy(opaqueView_);
     silhouette_.reset();

@@ -17,8 +17,6 @@ namespace kit::render {
 class BitmapVariants : public BitmapData::DerivedCache {
   public:
     ~BitmapVariants() override;
-    // Lets go of every derived picture; what `opaque` and `content` found is kept.
-    void trim() override;
 
     // The variants of `data`, made on first use and kept until its pixels change.
     static BitmapVariants& of(const BitmapData& data);

@@ -257,26 +257,6 @@ TEST_F(GraphicManagerTest, KeptImageIsHandedOutUnlessTheIdIsCachedAlready) {
     EXPECT_EQ(pixelsOf(cache.loadGraphic(kAnchor)), decoded);
 }
 
-TEST_F(GraphicManagerTest, TrimmingFramesKeepsTheirPixelsButTrimsWhatWasDerivedFromThem) {
-    struct Derived : kit::BitmapData::DerivedCache {
-        explicit Derived(int& trims) : trims(trims) {}
-        void trim() override { ++trims; }
-        int& trims;
-    };
-    std::vector<int> trims(3, 0);
-    std::vector<std::shared_ptr<kit::BitmapData>> frames;
-    for (int i = 0; i < 3; ++i) {
-        frames.push_back(pixelsOf(cut(kSheetXml, i)));
-        frames.back()->setDerivedCache(std::make_unique<Derived>(trims[i]));
-    }
-    cache.trimSpriteCache(kSheetXml, 3, true);
-    EXPECT_EQ(trims, (std::vector<int>{0, 1, 1})) << "frame 0 skipped";
-    for (int i = 1; i < 3; ++i) {
-        EXPECT_TRUE(frames[i]->hasPixels()) << i;
-        EXPECT_TRUE(cache.spritesheetExists(GraphicManager::frameKey(kSheetXml, i))) << i;
-    }
-}
-
 TEST_F(GraphicManagerTest, EmptyDisposesEverythingAndForgetsRunningAnimations) {
     auto* settings = wavelorn::AppSettings::getInstance();
     settings->animCache[kSheetXml] = 2;

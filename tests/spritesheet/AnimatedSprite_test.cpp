@@ -404,10 +404,7 @@ TEST_F(AnimatedSpriteTest, FramesKeptBetweenPlaysGoWithTheSheetsLastKeepingSprit
         other->update(100);
     }
     // What a renderer derived from a frame's pixels.
-    struct Derived : kit::BitmapData::DerivedCache {
-        void trim() override { trimmed = true; }
-        bool trimmed = false;
-    };
+    struct Derived : kit::BitmapData::DerivedCache {};
     auto frame5 = sheet->frames[5]->bitmapData;
     ASSERT_TRUE(frame5);
     frame5->setDerivedCache(std::make_unique<Derived>());
@@ -418,9 +415,7 @@ TEST_F(AnimatedSpriteTest, FramesKeptBetweenPlaysGoWithTheSheetsLastKeepingSprit
     EXPECT_TRUE(cached(frameKey(5)));
     EXPECT_TRUE(frame5->hasPixels());
     uint64_t version = 0;
-    auto* derived = dynamic_cast<Derived*>(frame5->derivedCache(version));
-    ASSERT_TRUE(derived);
-    EXPECT_TRUE(derived->trimmed) << "only the frames' own pixels stay whole";
+    EXPECT_TRUE(dynamic_cast<Derived*>(frame5->derivedCache(version))) << "kept with the frame";
 
     // A second play shows the kept frames: nothing is cut again.
     keeper->showBehaviors({"once"});
