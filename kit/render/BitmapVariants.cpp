@@ -155,9 +155,9 @@ cairo_surface_t* BitmapVariants::withShadow(int dx, int dy, uint32_t color, doub
         const int sx = std::max(dx, 0), sy = std::max(dy, 0);    // where the shadow lands
         const int ix = std::max(-dx, 0), iy = std::max(-dy, 0);  // where the pixels land
         // Each row of the result is the row of pixels over the row of shadow, each taken from
-        // its own line (transparent past the bitmap's edges), in loops the compiler
-        // vectorises. Over a transparent pixel or under an opaque one, source-over gives the
-        // other one exactly.
+        // a line of its own (transparent past the bitmap's edges), in one pass without
+        // branches. Over a transparent pixel or under an opaque one, source-over gives the
+        // other one exactly, as copying it would.
         const uint32_t r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
         std::vector<uint32_t> shadowLine(width), imageLine(width);
         for (int y = 0; y < height; ++y) {
