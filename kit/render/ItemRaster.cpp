@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "kit/display/ImageSurface.h"
+#include "kit/render/BlendOver.h"
 #include "kit/render/ItemPainter.h"
 
 namespace kit::render {
@@ -138,24 +139,35 @@ bool ItemRaster::blendDirectly(cairo_t* cr, const IntRect& r) {
     const IntRect within = r.intersected(
         {0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)});
     if (!(within == r)) return false;
-    if (!pixels_) {
-        pixels_ = pixman_image_create_bits(
-            PIXMAN_a8r8g8b8, cairo_image_surface_get_width(picture_),
-            cairo_image_surface_get_height(picture_),
-            reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(picture_)),
-            cairo_image_surface_get_stride(picture_));
-        if (!pixels_) return false;
-    }
-    pixman_image_t* into =
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, cairo_image_surface_get_width(target),
-                                 cairo_image_surface_get_height(target),
-                                 reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target)),
-                                 cairo_image_surface_get_stride(target));
-    if (!into) return false;
     cairo_surface_flush(target);
-    pixman_image_composite32(PIXMAN_OP_OVER, pixels_, nullptr, into, r.x - at_.x, r.y - at_.y, 0, 0,
-                             r.x, r.y, r.width, r.height);
-    pixman_image_unref(into);
+    const int fromStride = cairo_image_surface_get_stride(picture_) / 4;
+    const int intoStride = cairo_image_surface_get_stride(target) / 4;
+    const uint32_t* from =
+        reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(picture_)) +
+        ptrdiff_t(r.y - at_.y) * fromStride + (r.x - at_.x);
+    uint32_t* into = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target)) +
+                     ptrdiff_t(r.y) * intoStride + r.x;
+    if (canBlendOver()) {
+        blendOver(from, fromStride, into, intoStride, r.width, r.height);
+    } else {
+        if (!pixels_) {
+            pixels_ = pixman_image_create_bits(
+                PIXMAN_a8r8g8b8, cairo_image_surface_get_width(picture_),
+                cairo_image_surface_get_height(picture_),
+                reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(picture_)),
+                cairo_image_surface_get_stride(picture_));
+            if (!pixels_) return false;
+        }
+        pixman_image_t* whole = pixman_image_create_bits(
+            PIXMAN_a8r8g8b8, cairo_image_surface_get_width(target),
+            cairo_image_surface_get_height(target),
+            reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target)),
+            cairo_image_surface_get_stride(target));
+        if (!whole) return false;
+        pixman_image_composite32(PIXMAN_OP_OVER, pixels_, nullptr, whole, r.x - at_.x, r.y - at_.y,
+                                 0, 0, r.x, r.y, r.width, r.height);
+        pixman_image_unref(whole);
+    }
     cairo_surface_mark_dirty_rectangle(target, r.x, r.y, r.width, r.height);
     return true;
 }
