@@ -7,6 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "kit/display/ImageSurface.h"
 #include "kit/display/PixelMath.h"
 #include "kit/render/ColorMath.h"
@@ -41,6 +45,38 @@ cairo_surface_t* derive(cairo_surface_t* src, bool mirror, F f) {
     }
     cairo_surface_mark_dirty(out);
     return out;
+}
+
+// Pixels over their black shadow, four at a time, as the general loop in withShadow makes them:
+// a black shadow only adds alpha beneath the pixel's own. Every product fits in 16 bits, so
+// 16-bit multiplies of 32-bit lanes whose upper halves are zero give them exactly. Returns how
+// many pixels it made (a multiple of four; none without SSE2).
+int blackShadowRow(const uint32_t* image, const uint32_t* shadow, uint32_t shadowAlpha,
+                   uint32_t* out, int width) {
+#ifdef __SSE2__
+    const __m128i scale = _mm_set1_epi32(static_cast<int>(shadowAlpha));
+    const __m128i half = _mm_set1_epi32(128), full = _mm_set1_epi32(255);
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    auto mul255 = [&half](__m128i c, __m128i a) {
+        const __m128i t = _mm_add_epi32(_mm_mullo_epi16(c, a), half);
+        return _mm_srli_epi32(_mm_add_epi32(t, _mm_srli_epi32(t, 8)), 8);
+    };
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const __m128i i = _mm_loadu_si128(reinterpret_cast<const __m128i*>(image + x));
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shadow + x));
+        const __m128i imageAlpha = _mm_srli_epi32(i, 24);
+        const __m128i shade = mul255(_mm_srli_epi32(s, 24), scale);
+        const __m128i below = mul255(shade, _mm_sub_epi32(full, imageAlpha));
+        const __m128i alpha = _mm_slli_epi32(_mm_add_epi32(imageAlpha, below), 24);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_or_si128(_mm_and_si128(i, colour), alpha));
+    }
+    return x;
+#else
+    (void)image, (void)shadow, (void)shadowAlpha, (void)out, (void)width;
+    return 0;
+#endif
 }
 
 // The silhouette pixel in one colour (0xRRGGBB) at `scale` / 255 of each alpha, by alpha.
@@ -168,7 +204,9 @@ cairo_surface_t* BitmapVariants::withShadow(int dx, int dy, uint32_t color, doub
             uint32_t* d = row(out, y);
             const uint32_t* shadowPixels = shadowLine.data();
             const uint32_t* imagePixels = imageLine.data();
-            for (int x = 0; x < width; ++x) {
+            int x = 0;
+            if (color == 0) x = blackShadowRow(imagePixels, shadowPixels, shadowAlpha, d, width);
+            for (; x < width; ++x) {
                 const uint32_t a = pixel::mul255(pixel::alphaOf(shadowPixels[x]), shadowAlpha);
                 const uint32_t shade =
                     pixel::pack(a, pixel::mul255(r, a), pixel::mul255(g, a), pixel::mul255(b, a));
