@@ -132,13 +132,6 @@ std::optional<std::string> Assets::getResourceName(const std::string& id) {
     return it->second;
 }
 
-std::optional<std::string> Assets::imageFileOf(const std::string& id) {
-    initialize();
-    const std::string* type = typeOf(id);
-    if (!type || *type != "image") return std::nullopt;
-    return pathOf(id);
-}
-
 void Assets::setAssetRoot(std::string folder) {
     rootSetting() = std::move(folder);
 }

@@ -47,9 +47,6 @@ class Assets {
     static std::shared_ptr<Font> getFont(const std::string& id);
     // The file's path of a listed id; nothing, and no trace, otherwise.
     static std::optional<std::string> getResourceName(const std::string& id);
-    // Where the file of an "image" id lies, as getBitmapData reads it; nothing, and no trace,
-    // for any other id.
-    static std::optional<std::string> imageFileOf(const std::string& id);
 
     // The folder against which ids are resolved: by default (or after setting an empty one)
     // the executable's folder.

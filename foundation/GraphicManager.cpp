@@ -102,12 +102,6 @@ std::shared_ptr<kit::DisplayObject> GraphicManager::loadSpriteGraphic(
     return present(cached->second, wrapInSprite);
 }
 
-bool GraphicManager::keepGraphic(const std::string& id, std::shared_ptr<kit::BitmapData> pixels) {
-    if (!pixels || loadGraphicCache.contains(id)) return false;
-    loadGraphicCache.emplace(id, std::move(pixels));
-    return true;
-}
-
 void GraphicManager::removeGraphic(const std::string& key) {
     auto entry = loadGraphicCache.find(key);
     if (entry == loadGraphicCache.end()) return;

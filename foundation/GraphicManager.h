@@ -45,9 +45,6 @@ class GraphicManager {
         const std::shared_ptr<kit::BitmapData>& alphaImage, const kit::Rectangle& frame,
         const std::string& name, int index, bool wrapInSprite = false);
 
-    // Keeps `pixels` (an image decoded ahead, say) as the image of `id`, for loadGraphic to hand
-    // out, unless the cache holds the id already. False when it does, or without pixels.
-    bool keepGraphic(const std::string& id, std::shared_ptr<kit::BitmapData> pixels);
     // Removes the entry and disposes its pixels; an absent key changes nothing.
     void removeGraphic(const std::string& key);
     // removeGraphic of frames 0 (1 with skipFirst) to count - 1 of the sheet called `name`.

@@ -27,9 +27,6 @@ constexpr double kPlacedShadowAlpha = 0.4;
 constexpr double kHeldShadowAlpha = 0.2;
 constexpr int kIdleMinMs = 8000;
 constexpr int kIdleMaxMs = 15000;
-// How long before a replay its sheet image starts decoding: ample for the decode, short enough
-// that the decoded pixels are not held long before they show.
-constexpr int kPrepareLeadMs = 1000;
 // Before any stage exists, the device's height.
 constexpr double kDefaultStageHeight = 768;
 
@@ -96,7 +93,6 @@ StageObject::StageObject(ObjectConfig entry)
 StageObject::~StageObject() {
     // The timer queue keeps a running timer alive; it must not outlive the object.
     if (timer) timer->stop();
-    if (prepareTimer_) prepareTimer_->stop();
 }
 
 std::shared_ptr<SpriteSheet> StageObject::readSheet() {
@@ -105,8 +101,6 @@ std::shared_ptr<SpriteSheet> StageObject::readSheet() {
     if (!sheetUnreadable_) {
         try {
             sheet = parseSheetAsset(path, kSheetFolder);
-            // Named after its image until renamed below.
-            sheetImageId_ = sheet->name;
         } catch (const std::exception& e) {
             // The message names the description and what is wrong with it.
             kit::trace("The object stays still: " + std::string(e.what()));
@@ -304,42 +298,14 @@ int StageObject::randomNumber(int min, int max) {
 
 void StageObject::stopTimer() {
     if (timer) timer->stop();
-    if (prepareTimer_) prepareTimer_->stop();
 }
 
 void StageObject::doTimer() {
     stopTimer();
-    const int delay = randomNumber(kIdleMinMs, kIdleMaxMs);
-    timer = kit::Timer::create(delay);
+    timer = kit::Timer::create(randomNumber(kIdleMinMs, kIdleMaxMs));
     timer->run = [life = lifeToken(), this] {
         if (!life.expired()) poll();
     };
-    prepareAhead(delay);
-}
-
-void StageObject::prepareAhead(int delayMs) {
-    if (!isAnimated() || sheetImageId_.empty()) return;
-    prepareTimer_ = kit::Timer::create(std::max(1, delayMs - kPrepareLeadMs));
-    prepareTimer_->run = [life = lifeToken(), this] {
-        if (!life.expired()) prepareSheet();
-    };
-}
-
-void StageObject::prepareSheet() {
-    if (prepareTimer_) prepareTimer_->stop();
-    if (destroyed || preparedSheet_) return;
-    // The frames are at hand: the replay needs no sheet image.
-    if (keptSheet()) return;
-    // Decoded already, for another object of the same sheet that is playing.
-    if (bmpmgr->spritesheetExists(sheetImageId_)) return;
-    preparedSheet_ = std::make_unique<PreparedImage>(sheetImageId_);
-}
-
-void StageObject::usePreparedSheet() {
-    if (!preparedSheet_) return;
-    const auto prepared = std::move(preparedSheet_);
-    if (bmpmgr->spritesheetExists(prepared->id())) return;
-    bmpmgr->keepGraphic(prepared->id(), prepared->take());
 }
 
 void StageObject::poll() {
@@ -349,9 +315,6 @@ void StageObject::poll() {
     if (ani->animComplete) {
         listenToFrames();
         playAni();
-    } else {
-        // Not replayed: what was decoded for it would be held until the next one.
-        preparedSheet_.reset();
     }
     // Also while a play is still running: nothing is replayed, the wait starts again.
     doTimer();
@@ -359,13 +322,9 @@ void StageObject::poll() {
 
 void StageObject::playAni() {
     if (!ani) return;
-    if (auto kept = keptSheet()) {
-        preparedSheet_.reset();
-        useSheet(std::move(kept));
-    } else {
-        usePreparedSheet();
-        useSheet(readSheet());
-    }
+    // A sheet read anew cuts its frames from the sheet image, decoded anew.
+    auto kept = keptSheet();
+    useSheet(kept ? std::move(kept) : readSheet());
     ani->showBehaviors(behaviorList());
     aniShadow->showBehaviors(behaviorList());
 }
@@ -391,7 +350,6 @@ void StageObject::destroy() {
         removeEventListener(kit::Event::ENTER_FRAME, this, &StageObject::this_onEnterFrame);
     }
     stopTimer();
-    preparedSheet_.reset();
     if (soundChannel) soundChannel->stop();
     if (vo_soundChannel) vo_soundChannel->stop();
     // The sprites give their sheet's counts back once: given back again, the counts would

@@ -6,7 +6,6 @@
 #include "foundation/AppSettings.h"
 #include "foundation/GraphicManager.h"
 #include "foundation/ObjectConfig.h"
-#include "foundation/PreparedImage.h"
 #include "kit/display/Bitmap.h"
 #include "kit/display/ColorTransform.h"
 #include "kit/display/Sprite.h"
@@ -26,9 +25,8 @@ namespace wavelorn {
 // poses, its perspective factor, its mirroring, its two sounds and, when animated, its idle
 // animation: once put down it replays its sprite-sheet animation at random intervals of 8 to
 // 15 seconds. Its counting sprite keeps the sheet's frames in the bitmap cache while the object
-// lives, so a replay shows them again without decoding the sheet image anew; when frames are
-// missing (the cache was emptied), the sheet image is decoded on a worker thread a second
-// before the replay, so the replay's frame does not decode it.
+// lives, so a replay shows them again without decoding the sheet image anew; only when frames
+// are missing (the cache was emptied) is the sheet read anew.
 //
 // A static object shows the bitmap cache's image of `assetPath` twice (image and shadow) and
 // never owns it. An animated object plays one sheet with two animated sprites: `ani`, which
@@ -126,18 +124,8 @@ class StageObject : public kit::Sprite {
     void applyShadowPose(const kit::ColorTransform& tint, double offset);
     void listenToFrames();
 
-    // Arms the decoding of the sheet image ahead of a replay due in `delayMs`.
-    void prepareAhead(int delayMs);
-    void prepareSheet();
-    // Hands the sheet image decoded ahead, if any, to the bitmap cache.
-    void usePreparedSheet();
-
     // Set when the description could not be read, so replays do not report it again.
     bool sheetUnreadable_ = false;
-    // The asset id of the sheet image, as the description names it; empty until read.
-    std::string sheetImageId_;
-    std::shared_ptr<kit::Timer> prepareTimer_;
-    std::unique_ptr<PreparedImage> preparedSheet_;
 };
 
 }  // namespace wavelorn

@@ -248,15 +248,6 @@ TEST_F(GraphicManagerTest, RemoveSpriteCacheRemovesTheRangeOfFrames) {
     }
 }
 
-TEST_F(GraphicManagerTest, KeptImageIsHandedOutUnlessTheIdIsCachedAlready) {
-    auto decoded = Assets::getBitmapData(kAnchor, false);
-    EXPECT_FALSE(cache.keepGraphic(kAnchor, nullptr));
-    EXPECT_TRUE(cache.keepGraphic(kAnchor, decoded));
-    EXPECT_EQ(pixelsOf(cache.loadGraphic(kAnchor)), decoded);
-    EXPECT_FALSE(cache.keepGraphic(kAnchor, Assets::getBitmapData(kAnchor, false)));
-    EXPECT_EQ(pixelsOf(cache.loadGraphic(kAnchor)), decoded);
-}
-
 TEST_F(GraphicManagerTest, EmptyDisposesEverythingAndForgetsRunningAnimations) {
     auto* settings = wavelorn::AppSettings::getInstance();
     settings->animCache[kSheetXml] = 2;

@@ -417,11 +417,8 @@ TEST_F(StageObjectTest, AReplayAfterTheCacheWasEmptiedShowsFramesCutAnew) {
     GraphicManager::getInstance()->empty();
     ASSERT_FALSE(played->frames[1]->bitmapData->hasPixels());
 
-    // Its sheet image is decoded ahead, a second before the replay.
     // 40 frames after the put-down; the replay is due 8 s after it.
-    jump(8000 - 40 * 33 - 1000);
-    ASSERT_EQ(o->spriteSheet, played);
-    jump(1000);
+    jump(8000 - 40 * 33);
     ASSERT_NE(o->spriteSheet, played);
     step(3);
     ASSERT_FALSE(o->ani->animComplete);
