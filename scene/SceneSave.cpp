@@ -18,6 +18,8 @@ constexpr double kFadeSeconds = 0.3;
 constexpr const char* kSavingImage = "assets/images/ui_savingScene.png";
 constexpr uint32_t kPanelBlue = 0x0694B6;
 constexpr uint32_t kUncovered = 0xFFFFFFFF;
+// Rows composed at a time while a save encodes the picture.
+constexpr int kBandHeight = 48;
 }  // namespace
 
 void Scene::buildSavingPanel(kit::Sprite& menu) {
@@ -107,6 +109,9 @@ class ComposedRows : public kit::io::JpegRowSource {
   public:
     ComposedRows(const Scene& scene, kit::BitmapData& picture) : scene_(scene), picture_(picture) {}
     void makeRows(int top, int height) override { scene_.composeRows(picture_, top, height); }
+    // Composing is slow beside encoding (about a quarter of a band's encoding time), so the
+    // bands are small: the last one, composed last, is soon encoded.
+    int bandHeight() const override { return kBandHeight; }
 
   private:
     const Scene& scene_;

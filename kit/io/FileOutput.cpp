@@ -224,9 +224,12 @@ Outcome NewFileWriter::commit(const std::function<std::string(int)>& nameFor, in
     fd_ = -1;
     if (closed != 0 && errno != EINTR) return abandon(errno);
 
+    // The name itself is tried first without a look-up: it is usually free.
     int number = 1;
+    bool lookUp = false;
     while (number > 0 && number <= maxNumber) {
-        if (maxNumber > 1) number = freeNumberFrom(number, nameFor);
+        if (lookUp) number = freeNumberFrom(number, nameFor);
+        lookUp = maxNumber > 1;
         if (number == 0) break;
         const std::string target = nameFor(number);
         const int error = renameWithoutReplacing(tempPath_, target);
@@ -247,9 +250,14 @@ Outcome NewFileWriter::commit() {
 }
 
 Outcome NewFileWriter::commitWithFreeName() {
-    const std::size_t nameMax = nameMaxOf(folderOf(path_));
+    // Asked of the folder only when a numbered name is needed.
+    std::size_t nameMax = 0;
     return commit(
-        [&](int number) { return number == 1 ? path_ : numberedName(path_, number, nameMax); },
+        [&](int number) {
+            if (number == 1) return path_;
+            if (nameMax == 0) nameMax = nameMaxOf(folderOf(path_));
+            return numberedName(path_, number, nameMax);
+        },
         kMaxNumber);
 }
 

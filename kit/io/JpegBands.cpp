@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "kit/display/PixelMath.h"
@@ -26,6 +29,8 @@ constexpr std::uint8_t kRestartMarkers[8][2] = {{0xFF, 0xD0}, {0xFF, 0xD1}, {0xF
 constexpr std::uint8_t kEndOfImage[2] = {0xFF, 0xD9};
 constexpr int kBlock = 8;  // 4:4:4 blocks are 8x8 pixels
 constexpr int kMaxRestartInterval = 65535;
+// How long a band thread looks for the next band's rows to be made before it sleeps.
+constexpr auto kReadySpin = std::chrono::microseconds(100);
 
 struct CompressorCloser {
     void operator()(void* handle) const { tjDestroy(handle); }
@@ -155,48 +160,63 @@ std::optional<Encoded> encodeRows(const PixelRows& pixels, int top, int height, 
     return encoded;
 }
 
-// The bands' encodings joined into one file as each band is done, top to bottom: the first
-// band's headers, stating the whole picture's height, then the restart interval, the scan header
-// and the bands' data with a restart marker between each two. Every piece goes to the sink as
-// soon as it is added, and the sink is told when the file is complete. Nothing (and the sink
-// told to start again) when a band failed or the headers disagree.
+// The bands' encodings joined into one file in order, top to bottom: the first band's headers,
+// stating the whole picture's height, then the restart interval, the scan header and the bands'
+// data with a restart marker between each two. A band is joined by the thread that finished it
+// once every band above it is joined (else by the thread that joins the one above), so no
+// thread sleeps waiting for another's band and the last band's thread goes on at once to write
+// the end of the file. Every piece goes to the sink as soon as it is added, and the sink is told
+// when the file is complete. Nothing (and the sink told to start again) when a band failed or
+// the headers disagree.
 class BandJoiner {
   public:
     BandJoiner(int bands, int height, int interval, JpegSink* sink)
         : encoded_(static_cast<std::size_t>(bands)),
-          done_(static_cast<std::size_t>(bands)),
+          done_(static_cast<std::size_t>(bands), false),
           height_(height),
           interval_(interval),
           sink_(sink) {}
 
     std::optional<Encoded>& band(int band) { return encoded_[static_cast<std::size_t>(band)]; }
+
+    // The band's encoding is set (or failed): joins it and the done bands below it, unless a
+    // band above is not joined yet or another thread is joining.
     void markDone(int band) {
-        done_[static_cast<std::size_t>(band)].test_and_set();
-        done_[static_cast<std::size_t>(band)].notify_all();
+        std::unique_lock lock(mutex_);
+        done_[static_cast<std::size_t>(band)] = true;
+        if (joining_) return;  // the joining thread looks again before it stops
+        joining_ = true;
+        while (!failed_ && next_ < done_.size() && done_[next_]) {
+            const std::size_t joined = next_++;
+            lock.unlock();
+            bool added = add(joined);
+            if (added && next_ == done_.size()) finish();
+            if (!added && sink_ && joined > 0) sink_->restart();
+            lock.lock();
+            failed_ = !added;
+        }
+        joining_ = false;
     }
 
-    std::optional<JpegPieces> join() {
-        JpegPieces jpeg;
-        for (std::size_t band = 0; band < encoded_.size(); ++band) {
-            done_[band].wait(false);
-            if (!add(jpeg, band)) {
-                if (sink_ && band > 0) sink_->restart();
-                return std::nullopt;
-            }
-        }
-        append(jpeg, kEndOfImage);
-        for (auto& band : encoded_) jpeg.own(std::move(band->buffer));
-        if (sink_) sink_->finish();
-        return jpeg;
+    // Once every band is marked done.
+    std::optional<JpegPieces> take() {
+        if (failed_ || next_ != done_.size()) return std::nullopt;
+        return std::move(jpeg_);
     }
 
   private:
-    void append(JpegPieces& jpeg, std::span<const std::uint8_t> piece) {
-        jpeg.append(piece);
+    void append(std::span<const std::uint8_t> piece) {
+        jpeg_.append(piece);
         if (sink_) sink_->write(piece);
     }
 
-    bool add(JpegPieces& jpeg, std::size_t band) {
+    void finish() {
+        append(kEndOfImage);
+        for (auto& band : encoded_) jpeg_.own(std::move(band->buffer));
+        if (sink_) sink_->finish();
+    }
+
+    bool add(std::size_t band) {
         if (!encoded_[band]) return false;
         const auto bytes = encoded_[band]->bytes();
         const auto layout = layoutOf(bytes);
@@ -209,26 +229,33 @@ class BandJoiner {
             auto restartInterval = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[6]{
                 0xFF, kRestartInterval, 0x00, 0x04, static_cast<std::uint8_t>(interval_ >> 8),
                 static_cast<std::uint8_t>(interval_ & 0xFF)});
-            append(jpeg, bytes.first(first_.scanHeader));
-            append(jpeg, {restartInterval.get(), 6});
-            append(jpeg, bytes.subspan(first_.scanHeader, first_.scanData - first_.scanHeader));
-            jpeg.own(std::move(restartInterval));
+            append(bytes.first(first_.scanHeader));
+            append({restartInterval.get(), 6});
+            append(bytes.subspan(first_.scanHeader, first_.scanData - first_.scanHeader));
+            jpeg_.own(std::move(restartInterval));
         } else {
             // Bands are joined under the first band's tables, so all headers must agree (but
             // for the frame height, which the first band's now states for the whole picture).
             if (!sameHeader(encoded_[0]->bytes(), first_, bytes, *layout)) return false;
-            append(jpeg, kRestartMarkers[(band - 1) % 8]);
+            append(kRestartMarkers[(band - 1) % 8]);
         }
-        append(jpeg, bytes.subspan(layout->scanData, layout->end - layout->scanData));
+        append(bytes.subspan(layout->scanData, layout->end - layout->scanData));
         return true;
     }
 
     std::vector<std::optional<Encoded>> encoded_;
-    std::vector<std::atomic_flag> done_;
+    // Under the mutex: which bands are done, the first not joined, and whether a thread is
+    // joining. Only the joining thread touches what follows them.
+    std::mutex mutex_;
+    std::vector<bool> done_;
+    std::size_t next_ = 0;
+    bool joining_ = false;
+    bool failed_ = false;
     int height_;
     int interval_;
     JpegSink* sink_;
     Layout first_;
+    JpegPieces jpeg_;
 };
 
 }  // namespace
@@ -254,49 +281,79 @@ std::optional<JpegPieces> encodeInBands(const PixelRows& pixels, int quality, in
     const int bandHeight = blockRowsPerBand * kBlock;
 
     BandJoiner joiner(bandCount, height, blocksPerRow * blockRowsPerBand, sink);
-    // A band whose rows could not be made is not encoded: it fails the join.
-    auto encodeBand = [&](int band, bool made) {
+    // A band whose rows could not be made, or that could not be encoded (no memory for its
+    // output, say), fails the join.
+    auto encodeBand = [&](int band, bool made) noexcept {
         const int top = band * bandHeight;
         std::string ignored;
-        if (made)
-            joiner.band(band) =
-                encodeRows(pixels, top, std::min(bandHeight, height - top), quality, ignored);
+        if (made) {
+            try {
+                joiner.band(band) =
+                    encodeRows(pixels, top, std::min(bandHeight, height - top), quality, ignored);
+            } catch (...) {
+                joiner.band(band).reset();
+            }
+        }
         joiner.markDone(band);
     };
-    // Each band's rows are made on this thread right before its encoding starts, so making the
-    // later bands overlaps encoding the earlier ones.
-    auto makeBand = [&](int band) {
-        return !rows || rows->makeUpTo(std::min(height, (band + 1) * bandHeight));
+    // The bands' rows are made on this thread, top to bottom, and each band, once its rows are
+    // made, is encoded by the first thread free to take it: a helper that has finished a band
+    // takes the next made one at once, or waits a little for it, and this thread takes whatever
+    // is left once every row is made. A band is only taken when it can be encoded at once, so
+    // none waits for a thread that sleeps. Bands are taken from the top, so they tend to be done
+    // in order and the file is written as they come.
+    std::atomic<int> nextBand{0};   // the next band to take
+    std::atomic<int> madeBands{0};  // bands whose rows are made (or failed), from the top
+    std::vector<char> made(static_cast<std::size_t>(bandCount), 0);  // set before madeBands
+    auto takeBands = [&]() noexcept {
+        int band = nextBand.load();
+        while (band < bandCount) {
+            int ready = madeBands.load();
+            if (band < ready) {
+                if (nextBand.compare_exchange_weak(band, band + 1)) {
+                    encodeBand(band, made[static_cast<std::size_t>(band)] != 0);
+                    band = nextBand.load();
+                }
+                continue;
+            }
+            // Making a band takes a fraction of encoding one: the next is soon made, and a
+            // thread that slept for it could be slow to wake.
+            const auto until = std::chrono::steady_clock::now() + kReadySpin;
+            while (madeBands.load() == ready && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+            madeBands.wait(ready);
+            band = nextBand.load();
+        }
     };
-    // Threads start one after the other, so the bands are given out from the top: they tend to
-    // be done in order, and the first band's thread joins them as they come (the sink writing
-    // them meanwhile). This thread takes the last band, started last anyway.
-    const int last = bandCount - 1;
-    std::optional<JpegPieces> jpeg;
+    const int helpers = std::min(bandCount - 1, coreCount() - 1);
     TaskThreads threads;
     int started = 0;
-    try {
-        if (last > 0) {
-            const bool made = makeBand(0);
-            threads.run([&, made] {
-                encodeBand(0, made);
-                jpeg = joiner.join();
-            });
-            started = 1;
+    for (int band = 0; band < bandCount; ++band) {
+        made[static_cast<std::size_t>(band)] =
+            !rows || rows->makeUpTo(std::min(height, (band + 1) * bandHeight));
+        madeBands.store(band + 1);
+        madeBands.notify_all();
+        // A helper is started as each band is ready for it, so this thread starts composing
+        // the next band at once.
+        if (started < helpers) {
+            try {
+                threads.run(takeBands);
+                ++started;
+            } catch (const std::exception&) {
+                started = helpers;  // no more threads to be had: this thread takes the rest
+            }
         }
-        for (; started < last; ++started) {
-            const bool made = makeBand(started);
-            threads.run([&, band = started, made] { encodeBand(band, made); });
-        }
-    } catch (const std::exception&) {
-        // No more threads (or no memory for one) to be had: the bands without one are encoded on
-        // this thread (a band made already is not made again).
-        for (int band = started; band < last; ++band) encodeBand(band, makeBand(band));
     }
-    encodeBand(last, makeBand(last));
-    if (started == 0) jpeg = joiner.join();
+    takeBands();
     threads.wait();
-    return jpeg;
+    return joiner.take();
+}
+
+int coreCount() {
+    // Read once: the count comes from a file of the system's.
+    static const int cores =
+        static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+    return cores;
 }
 
 }  // namespace kit::io

@@ -43,15 +43,19 @@ class RowMaker {
     bool failed_ = false;
 };
 
+// The threads the machine runs at once, at most 8 (the most bands worth encoding at once).
+int coreCount();
+
 // One baseline 4:4:4 JFIF encoding of the whole picture. On failure, `error` says why.
 std::optional<JpegPieces> encodeWhole(const PixelRows& pixels, int quality, std::string& error);
 
-// The same picture encoded as `bands` horizontal bands at once, one thread each, joined into a
-// single scan: every band restarts the entropy coder, so a restart interval of one band's
-// blocks and a restart marker between bands make the band encodings one valid stream. Nothing
-// when a band fails or the result cannot be joined. The sink, when given, takes the file while
-// the bands are joined, on one of the band threads (see encodeJpegPieces). The row maker, when
-// given, makes each band's rows on the calling thread just before the band's encoding starts.
+// The same picture encoded as `bands` horizontal bands, on up to coreCount() threads at once,
+// joined into a single scan: every band restarts the entropy coder, so a restart interval of one
+// band's blocks and a restart marker between bands make the band encodings one valid stream.
+// Nothing when a band fails or the result cannot be joined. The sink, when given, takes the file
+// while the bands are joined, from whichever thread joins them (see encodeJpegPieces). The row
+// maker, when given, makes the bands' rows on the calling thread, each band's before its encoding
+// starts.
 std::optional<JpegPieces> encodeInBands(const PixelRows& pixels, int quality, int bands,
                                         JpegSink* sink = nullptr, RowMaker* rows = nullptr);
 

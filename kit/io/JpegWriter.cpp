@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <thread>
 
 #include "kit/io/JpegBands.h"
 
@@ -32,10 +31,16 @@ Refusal refuse(const std::string& why) {
 }
 
 int bandCountFor(int height, int threads) {
-    if (threads <= 0)
-        threads = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+    if (threads <= 0) threads = coreCount();
     const int blockRows = (height + 7) / 8;
     return std::clamp(blockRows / kMinBlockRowsPerBand, 1, threads);
+}
+
+// Bands of at least `bandHeight` rows, rounded up to whole blocks.
+int bandCountForHeight(int height, int bandHeight) {
+    const int blockRows = (height + 7) / 8;
+    const int blockRowsPerBand = std::min(blockRows, (bandHeight + 7) / 8);
+    return (blockRows + blockRowsPerBand - 1) / blockRowsPerBand;
 }
 
 }  // namespace
@@ -76,7 +81,9 @@ Result<JpegPieces> encodeJpegPieces(const JpegFrame& frame, int threads, JpegSin
 
     const PixelRows pixels{frame.pixels.data(), frame.width, frame.height, rowBytes, frame.layout};
     RowMaker maker(rows, frame.height);
-    const int bands = bandCountFor(frame.height, threads);
+    const int bands = rows && threads == 0 && rows->bandHeight() > 0
+                          ? bandCountForHeight(frame.height, rows->bandHeight())
+                          : bandCountFor(frame.height, threads);
     if (bands > 1) {
         if (auto joined = encodeInBands(pixels, quality, bands, sink, &maker))
             return Result<JpegPieces>::success(std::move(*joined));

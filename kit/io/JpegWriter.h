@@ -67,8 +67,8 @@ class JpegPieces {
 };
 
 // Takes a JPEG file while it is encoded, for a writer that writes it meanwhile. The calls come
-// one at a time, in file order, all before the encoding returns, from one of the encoder's
-// threads or the calling one.
+// one at a time, in file order, all before the encoding returns, from the encoder's threads
+// or the calling one (not always the same one).
 class JpegSink {
   public:
     virtual ~JpegSink() = default;
@@ -89,6 +89,11 @@ class JpegRowSource {
     // returns. The calls come on the calling thread, top to bottom, each row once, while
     // encoder threads may read the rows above (so this must not write to them).
     virtual void makeRows(int top, int height) = 0;
+    // The rows per band this source would have the encoder use when the number of threads is
+    // left to it (rounded up to whole 8-row blocks), 0 for the encoder's own bands. Small bands
+    // suit a source that makes rows slowly: the last band's encoding, which cannot start before
+    // every row is made, then ends soon after.
+    virtual int bandHeight() const { return 0; }
 };
 
 // As encodeJpeg, the file in pieces. The sink, when given, also takes the file as the bands are

@@ -318,10 +318,14 @@ TEST_F(Saving, PictureComposedInBandsIsThePictureComposedWhole) {
     put({300, 130}, 1);
     put({517.5, 402.25});
     const auto whole = scene->composePicture();
-    kit::BitmapData banded(whole->width(), whole->height(), true, 0xFF000000);
-    for (int top = 0; top < banded.height(); top += 96) scene->composeRows(banded, top, 96);
     const kit::Rectangle all(0, 0, whole->width(), whole->height());
-    EXPECT_TRUE(banded.getPixels(all) == whole->getPixels(all));
+    // Bands as a save makes them, larger ones, and ones that leave a short last band.
+    for (int rows : {48, 96, 40}) {
+        kit::BitmapData banded(whole->width(), whole->height(), true, 0xFF000000);
+        for (int top = 0; top < banded.height(); top += rows)
+            scene->composeRows(banded, top, std::min(rows, banded.height() - top));
+        EXPECT_TRUE(banded.getPixels(all) == whole->getPixels(all)) << rows;
+    }
 }
 
 // Each save holds the picture as it is then, however many came before it.

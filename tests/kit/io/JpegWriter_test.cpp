@@ -344,11 +344,15 @@ struct CopyingRows : kit::io::JpegRowSource {
         EXPECT_EQ(top, made) << "rows made top to bottom, each once";
         std::memcpy(to.data() + top * rowBytes, from.data() + top * rowBytes, height * rowBytes);
         made = top + height;
+        heights.push_back(height);
     }
+    int bandHeight() const override { return band; }
     const std::vector<std::uint8_t>& from;
     std::vector<std::uint8_t>& to;
     std::size_t rowBytes;
     int made = 0, calls = 0, failAt = 0;
+    int band = 0;  // the band height asked for
+    std::vector<int> heights;
 };
 
 // Rows made while earlier bands are encoded give the file of the finished picture: none is read
@@ -372,21 +376,69 @@ TEST(JpegWriter, RowsMadeWhileEncodingGiveTheSameFile) {
     }
 }
 
+// A source that asks for bands of its own height has its rows made in bands of that height
+// (whole blocks), when the encoder chooses the threads: the file holds one band per restart
+// interval and decodes to the picture. With the threads given, the bands are the encoder's own.
+TEST(JpegWriter, RowsAreMadeInTheBandsTheSourceAsksFor) {
+    constexpr int kWidth = 64, kHeight = 520;  // 8 blocks a row, 65 block rows
+    const auto pixels = busyPixels(kWidth, kHeight);
+    int w = 0, h = 0;
+    const auto onePass = decodeRgb(encodeJpeg({kWidth, kHeight, 100.0, pixels}, 1).value(), w, h);
+    struct Case {
+        int threads, band;
+        int madeRows;  // rows per call but the last
+        int interval;  // blocks per restart interval, 0 for none
+    };
+    for (const Case c : {Case{0, 48, 48, 8 * 6}, Case{0, 20, 24, 8 * 3}, Case{0, 600, 520, 0},
+                         Case{3, 48, 176, 8 * 22}}) {
+        std::vector<std::uint8_t> frame(pixels.size(), 0x5A);
+        CopyingRows rows(pixels, frame, kWidth);
+        rows.band = c.band;
+        RecordingSink sink;
+        const auto pieces =
+            encodeJpegPieces({kWidth, kHeight, 100.0, frame}, c.threads, &sink, &rows);
+        ASSERT_TRUE(pieces.ok()) << pieces.error();
+        const auto jpeg = pieces.value().joined();
+        EXPECT_EQ(sink.written, jpeg) << c.band;
+        EXPECT_EQ(sink.finished, 1) << c.band;
+        EXPECT_EQ(decodeRgb(jpeg, w, h), onePass) << c.band;
+        ASSERT_FALSE(rows.heights.empty());
+        EXPECT_EQ(rows.made, kHeight);
+        for (std::size_t i = 0; i + 1 < rows.heights.size(); ++i) {
+            EXPECT_EQ(rows.heights[i], c.madeRows) << c.band << " call " << i;
+        }
+        int interval = 0;
+        for (const auto& segment : headerSegments(jpeg)) {
+            if (segment.marker == 0xDD) interval = (segment.body[0] << 8) | segment.body[1];
+        }
+        EXPECT_EQ(interval, c.interval) << c.band;
+        if (c.threads > 0) {
+            EXPECT_EQ(jpeg, encodeJpeg({kWidth, kHeight, 100.0, pixels}, c.threads).value());
+        }
+    }
+}
+
 // Rows that cannot be made fail the encoding, whichever band they are in: nothing is complete.
 TEST(JpegWriter, RowsThatCannotBeMadeFailTheEncoding) {
     constexpr int kWidth = 64, kHeight = 520;
     const auto pixels = busyPixels(kWidth, kHeight);
-    // One pass makes all rows at once; eight bands make them in eight calls.
-    for (const auto& [threads, failAt] : {std::pair{1, 1}, {8, 1}, {8, 2}, {8, 8}}) {
+    // One pass makes all rows at once; eight bands make them in eight calls, bands of 48 rows in
+    // eleven.
+    struct Case {
+        int threads, band, failAt;
+    };
+    for (const Case c : {Case{1, 0, 1}, Case{8, 0, 1}, Case{8, 0, 2}, Case{8, 0, 8}, Case{0, 48, 1},
+                         Case{0, 48, 6}, Case{0, 48, 11}}) {
         std::vector<std::uint8_t> frame(pixels.size());
         CopyingRows rows(pixels, frame, kWidth);
-        rows.failAt = failAt;
+        rows.failAt = c.failAt;
+        rows.band = c.band;
         RecordingSink sink;
         const auto encoded =
-            encodeJpegPieces({kWidth, kHeight, 100.0, frame}, threads, &sink, &rows);
-        EXPECT_FALSE(encoded.ok()) << threads << " " << failAt;
-        EXPECT_EQ(rows.calls, failAt) << "no row made again after a failure";
-        EXPECT_EQ(sink.finished, 0) << threads << " " << failAt;
+            encodeJpegPieces({kWidth, kHeight, 100.0, frame}, c.threads, &sink, &rows);
+        EXPECT_FALSE(encoded.ok()) << c.threads << " " << c.band << " " << c.failAt;
+        EXPECT_EQ(rows.calls, c.failAt) << "no row made again after a failure";
+        EXPECT_EQ(sink.finished, 0) << c.threads << " " << c.band << " " << c.failAt;
     }
     // A refused frame makes no rows.
     std::vector<std::uint8_t> tooFew(10);
