@@ -17,6 +17,7 @@ void AppSettings::initialize() {
     PICK_UP_SCALE = 1.1;
     START_SCALE = 1.0;
     spriteCount = {};
+    frameKeepers = {};
     animCache = {};
     isIos = false;
     horizon = 225;

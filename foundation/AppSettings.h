@@ -25,6 +25,8 @@ class AppSettings {
     double START_SCALE = 1.0;
     // Live counting sprites per sheet.
     std::unordered_map<std::string, int> spriteCount;
+    // Live counting sprites per sheet that keep the sheet's frames between plays.
+    std::unordered_map<std::string, int> frameKeepers;
     // Running animations per sheet; forgotten whenever the bitmap cache is emptied.
     std::unordered_map<std::string, int> animCache;
     bool isIos = false;

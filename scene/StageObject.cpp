@@ -82,6 +82,7 @@ StageObject::StageObject(ObjectConfig entry)
         aniShadow->setY(kPlacedShadowOffset);
         container->addChild(aniShadow);
         ani = std::make_shared<AnimatedSprite>(spriteSheet, true);
+        ani->keepFrames();
         bmp = ani->bitmap;
         container->addChild(ani);
         previousTime = kit::Lib::getTimer();
@@ -110,6 +111,42 @@ std::shared_ptr<SpriteSheet> StageObject::readSheet() {
         sheet = std::make_shared<SpriteSheet>();
     }
     sheet->name = path;
+    return sheet;
+}
+
+std::shared_ptr<SpriteSheet> StageObject::keptSheet() const {
+    if (!spriteSheet || sheetUnreadable_) return nullptr;
+    const SpriteSheet& playing = *spriteSheet;
+    std::vector<std::shared_ptr<kit::BitmapData>> pixels(playing.frames.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = playing.frames[i]->bitmapData;
+        if (pixels[i] && pixels[i]->hasPixels()) continue;
+        pixels[i] = nullptr;
+        // Cut through another object's sheet of the same name, perhaps.
+        const auto& cache = bmpmgr->loadGraphicCache;
+        auto cached = cache.find(GraphicManager::frameKey(playing.name, static_cast<int>(i)));
+        if (i > 0 && cached != cache.end() && cached->second && cached->second->hasPixels())
+            pixels[i] = cached->second;
+    }
+    for (const std::string& name : behaviorList()) {
+        auto behavior = playing.behaviors.find(name);
+        if (behavior == playing.behaviors.end() || !behavior->second) return nullptr;
+        for (int index : behavior->second->frames) {
+            if (index < 0 || index >= static_cast<int>(pixels.size()) || !pixels[index])
+                return nullptr;
+        }
+    }
+    SpriteSheet::FrameList frames;
+    frames.reserve(pixels.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        frames.push_back(std::make_shared<SpriteSheetFrame>(*playing.frames[i]));
+        frames.back()->bitmapData = pixels[i];
+    }
+    auto sheet = std::make_shared<SpriteSheet>(std::move(frames), playing.behaviors);
+    sheet->name = playing.name;
+    sheet->setImage(playing.sourceImage, playing.sourceImageAlpha);
+    sheet->numCachedFrames = playing.numCachedFrames;
+    sheet->isNeeded = playing.isNeeded;
     return sheet;
 }
 
@@ -285,7 +322,9 @@ void StageObject::poll() {
 
 void StageObject::playAni() {
     if (!ani) return;
-    useSheet(readSheet());
+    // A sheet read anew cuts its frames from the sheet image, decoded anew.
+    auto kept = keptSheet();
+    useSheet(kept ? std::move(kept) : readSheet());
     ani->showBehaviors(behaviorList());
     aniShadow->showBehaviors(behaviorList());
 }

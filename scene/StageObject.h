@@ -24,7 +24,9 @@ namespace wavelorn {
 // its pictures (image and a black shadow of the same picture), the shadow's held and placed
 // poses, its perspective factor, its mirroring, its two sounds and, when animated, its idle
 // animation: once put down it replays its sprite-sheet animation at random intervals of 8 to
-// 15 seconds.
+// 15 seconds. Its counting sprite keeps the sheet's frames in the bitmap cache while the object
+// lives, so a replay shows them again without decoding the sheet image anew; only when frames
+// are missing (the cache was emptied) is the sheet read anew.
 //
 // A static object shows the bitmap cache's image of `assetPath` twice (image and shadow) and
 // never owns it. An animated object plays one sheet with two animated sprites: `ani`, which
@@ -112,6 +114,9 @@ class StageObject : public kit::Sprite {
     // A freshly read sheet of the entry, named after its description; an empty sheet, after
     // one trace line, when the description cannot be read.
     std::shared_ptr<SpriteSheet> readSheet();
+    // A new sheet of the one playing, whose frames already hold the pixels the cache keeps for
+    // them; null when one of the frames to play has none, and the sheet must be read anew.
+    std::shared_ptr<SpriteSheet> keptSheet() const;
     // Hands a new sheet to both sprites.
     void useSheet(std::shared_ptr<SpriteSheet> sheet);
     std::vector<std::string> behaviorList() const;

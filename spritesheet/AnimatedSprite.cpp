@@ -168,10 +168,33 @@ void AnimatedSprite::decreaseAnimCount() {
     auto count = appSettings->animCache.find(name);
     if (count == appSettings->animCache.end() || count->second <= 0) return;
     if (--count->second == 0) {
-        // Stopped sprites show frame 0, so it stays.
-        bmpmgr_->removeSpriteCache(name, spriteSheet->totalFrames, true);
+        // Stopped sprites show frame 0, so it stays; sprites that keep the frames keep the rest,
+        // with what the renderer derived from them: made anew at every replay, the drop
+        // shadows' pictures would cost the frames that show them more than the frames do.
+        auto keepers = appSettings->frameKeepers.find(name);
+        if (keepers == appSettings->frameKeepers.end() || keepers->second <= 0)
+            bmpmgr_->removeSpriteCache(name, spriteSheet->totalFrames, true);
         bmpmgr_->removeGraphic(GraphicManager::sheetImageKey(name));
     }
+}
+
+void AnimatedSprite::keepFrames() {
+    if (!updateCount || keepsFrames_ || !spriteSheet) return;
+    keepsFrames_ = true;
+    ++appSettings->frameKeepers[spriteSheet->name];
+}
+
+void AnimatedSprite::releaseFrames() {
+    if (!keepsFrames_) return;
+    keepsFrames_ = false;
+    if (!spriteSheet) return;
+    const std::string& name = spriteSheet->name;
+    auto keepers = appSettings->frameKeepers.find(name);
+    if (keepers == appSettings->frameKeepers.end() || keepers->second <= 0) return;
+    if (--keepers->second > 0) return;
+    auto running = appSettings->animCache.find(name);
+    if (running == appSettings->animCache.end() || running->second <= 0)
+        bmpmgr_->removeSpriteCache(name, spriteSheet->totalFrames, true);
 }
 
 void AnimatedSprite::increaseAnimCount() {
@@ -190,6 +213,7 @@ void AnimatedSprite::increaseSpriteCount() {
 
 void AnimatedSprite::destroy() {
     forceStop();
+    releaseFrames();
     if (updateCount) decreaseSpriteCount();
     if (!spriteSheet || !bitmap) return;
     auto count = appSettings->spriteCount.find(spriteSheet->name);

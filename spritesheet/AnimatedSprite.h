@@ -22,7 +22,9 @@ namespace wavelorn {
 // A counting sprite (`updateCount`) keeps the per-sheet counts in AppSettings that decide when
 // the bitmap cache gives a sheet's pixels back: the sheet image at every stop, frames 1 and up
 // when the sheet's last running animation stops, and the shown pixels when the sheet's last
-// counting sprite is destroyed.
+// counting sprite is destroyed. A counting sprite that keeps its sheet's frames (`keepFrames`)
+// holds frames 1 and up in the cache past the stops, until the sheet's last such sprite is
+// destroyed: a replay then shows them without cutting them from a sheet image decoded anew.
 class AnimatedSprite : public kit::Sprite {
   public:
     explicit AnimatedSprite(std::shared_ptr<SpriteSheet> sheet, bool updateCount = false);
@@ -39,6 +41,10 @@ class AnimatedSprite : public kit::Sprite {
     void increaseAnimCount();
     void decreaseSpriteCount();
     void increaseSpriteCount();
+    // From now until `destroy`, the sheet's frames stay in the bitmap cache when its last
+    // running animation stops (only the sheet image is given back then). Counting sprites only;
+    // a second call does nothing.
+    void keepFrames();
     // Shows frame `index` of the current behaviour; an index outside it shows the sheet's
     // first frame.
     void drawFrame(int index);
@@ -88,7 +94,12 @@ class AnimatedSprite : public kit::Sprite {
     std::shared_ptr<kit::Sprite> bitmapContainer;
 
   private:
+    // Ends this sprite's hold on the frames; the last hold gone, with no animation of the sheet
+    // running, gives frames 1 and up back.
+    void releaseFrames();
+
     GraphicManager* bmpmgr_;
+    bool keepsFrames_ = false;
 };
 
 }  // namespace wavelorn

@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "kit/display/ImageSurface.h"
 #include "kit/display/PixelMath.h"
@@ -40,6 +45,38 @@ cairo_surface_t* derive(cairo_surface_t* src, bool mirror, F f) {
     }
     cairo_surface_mark_dirty(out);
     return out;
+}
+
+// Pixels over their black shadow, four at a time, as the general loop in withShadow makes them:
+// a black shadow only adds alpha beneath the pixel's own. Every product fits in 16 bits, so
+// 16-bit multiplies of 32-bit lanes whose upper halves are zero give them exactly. Returns how
+// many pixels it made (a multiple of four; none without SSE2).
+int blackShadowRow(const uint32_t* image, const uint32_t* shadow, uint32_t shadowAlpha,
+                   uint32_t* out, int width) {
+#ifdef __SSE2__
+    const __m128i scale = _mm_set1_epi32(static_cast<int>(shadowAlpha));
+    const __m128i half = _mm_set1_epi32(128), full = _mm_set1_epi32(255);
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    auto mul255 = [&half](__m128i c, __m128i a) {
+        const __m128i t = _mm_add_epi32(_mm_mullo_epi16(c, a), half);
+        return _mm_srli_epi32(_mm_add_epi32(t, _mm_srli_epi32(t, 8)), 8);
+    };
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const __m128i i = _mm_loadu_si128(reinterpret_cast<const __m128i*>(image + x));
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shadow + x));
+        const __m128i imageAlpha = _mm_srli_epi32(i, 24);
+        const __m128i shade = mul255(_mm_srli_epi32(s, 24), scale);
+        const __m128i below = mul255(shade, _mm_sub_epi32(full, imageAlpha));
+        const __m128i alpha = _mm_slli_epi32(_mm_add_epi32(imageAlpha, below), 24);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_or_si128(_mm_and_si128(i, colour), alpha));
+    }
+    return x;
+#else
+    (void)image, (void)shadow, (void)shadowAlpha, (void)out, (void)width;
+    return 0;
+#endif
 }
 
 // The silhouette pixel in one colour (0xRRGGBB) at `scale` / 255 of each alpha, by alpha.
@@ -136,8 +173,11 @@ cairo_surface_t* BitmapVariants::withShadow(int dx, int dy, uint32_t color, doub
                               shadowAlpha_ != shadowAlpha))
         shadowed_.reset();
     if (!shadowed_.upright) {
-        int w = cairo_image_surface_get_width(source_), h = cairo_image_surface_get_height(source_);
-        cairo_surface_t* out = createImageSurface(w + std::abs(dx), h + std::abs(dy));
+        const int w = cairo_image_surface_get_width(source_);
+        const int h = cairo_image_surface_get_height(source_);
+        const int width = w + std::abs(dx), height = h + std::abs(dy);
+        // Every pixel is written below, in one pass.
+        cairo_surface_t* out = createUnclearedImageSurface(width, height);
         if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(out);
             return nullptr;
@@ -148,23 +188,29 @@ cairo_surface_t* BitmapVariants::withShadow(int dx, int dy, uint32_t color, doub
         shadowAlpha_ = shadowAlpha;
         cairo_surface_flush(source_);
         cairo_surface_flush(out);
-        const SilhouetteTable shade(color, shadowAlpha);
-        int sx = std::max(dx, 0), sy = std::max(dy, 0);    // where the shadow lands
-        int ix = std::max(-dx, 0), iy = std::max(-dy, 0);  // where the pixels land
-        for (int y = 0; y < h; ++y) {
-            const uint32_t* s = row(source_, y);
-            uint32_t* d = row(out, sy + y) + sx;
-            for (int x = 0; x < w; ++x) d[x] = shade[pixel::alphaOf(s[x])];
-        }
-        for (int y = 0; y < h; ++y) {
-            const uint32_t* s = row(source_, y);
-            uint32_t* d = row(out, iy + y) + ix;
-            for (int x = 0; x < w; ++x) {
-                // Most pixels of a picture are fully opaque or fully clear.
-                if (pixel::alphaOf(s[x]) == 255)
-                    d[x] = s[x];
-                else if (s[x] != 0)
-                    d[x] = pixel::over(s[x], d[x]);
+        const int sx = std::max(dx, 0), sy = std::max(dy, 0);    // where the shadow lands
+        const int ix = std::max(-dx, 0), iy = std::max(-dy, 0);  // where the pixels land
+        // Each row of the result is the row of pixels over the row of shadow, each taken from
+        // a line of its own (transparent past the bitmap's edges), in one pass without
+        // branches. Over a transparent pixel or under an opaque one, source-over gives the
+        // other one exactly, as copying it would.
+        const uint32_t r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
+        std::vector<uint32_t> shadowLine(width), imageLine(width);
+        for (int y = 0; y < height; ++y) {
+            std::fill(shadowLine.begin(), shadowLine.end(), 0u);
+            std::fill(imageLine.begin(), imageLine.end(), 0u);
+            if (y >= sy && y - sy < h) std::memcpy(&shadowLine[sx], row(source_, y - sy), w * 4);
+            if (y >= iy && y - iy < h) std::memcpy(&imageLine[ix], row(source_, y - iy), w * 4);
+            uint32_t* d = row(out, y);
+            const uint32_t* shadowPixels = shadowLine.data();
+            const uint32_t* imagePixels = imageLine.data();
+            int x = 0;
+            if (color == 0) x = blackShadowRow(imagePixels, shadowPixels, shadowAlpha, d, width);
+            for (; x < width; ++x) {
+                const uint32_t a = pixel::mul255(pixel::alphaOf(shadowPixels[x]), shadowAlpha);
+                const uint32_t shade =
+                    pixel::pack(a, pixel::mul255(r, a), pixel::mul255(g, a), pixel::mul255(b, a));
+                d[x] = pixel::over(imagePixels[x], shade);
             }
         }
         cairo_surface_mark_dirty(out);

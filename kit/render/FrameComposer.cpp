@@ -1,5 +1,8 @@
 #include "kit/render/FrameComposer.h"
 
+#include <cstddef>
+#include <cstring>
+
 #include "kit/display/ImageSurface.h"
 #include "kit/display/Stage.h"
 #include "kit/render/DamageRects.h"
@@ -52,6 +55,23 @@ void paintOverColor(cairo_t* cr, const std::vector<RenderTree::PaintStep>& steps
     cairo_restore(cr);
 }
 
+// Copies the pixels of `area` (within both) from one surface of the frame's size to the other:
+// what painting the one as the source over the other there gives, without setting cairo up.
+void copyArea(cairo_surface_t* from, cairo_surface_t* into, const IntRect& area) {
+    cairo_surface_flush(from);
+    cairo_surface_flush(into);
+    const int fromStride = cairo_image_surface_get_stride(from);
+    const int intoStride = cairo_image_surface_get_stride(into);
+    const unsigned char* source =
+        cairo_image_surface_get_data(from) + ptrdiff_t(area.y) * fromStride + ptrdiff_t(area.x) * 4;
+    unsigned char* target =
+        cairo_image_surface_get_data(into) + ptrdiff_t(area.y) * intoStride + ptrdiff_t(area.x) * 4;
+    for (int y = 0; y < area.height; ++y)
+        std::memcpy(target + ptrdiff_t(y) * intoStride, source + ptrdiff_t(y) * fromStride,
+                    size_t(area.width) * 4);
+    cairo_surface_mark_dirty_rectangle(into, area.x, area.y, area.width, area.height);
+}
+
 }  // namespace
 
 FrameComposer::FrameComposer(int width, int height) {
@@ -84,6 +104,9 @@ void FrameComposer::resize(int width, int height) {
     width_ = width;
     height_ = height;
     plate_.resize(width, height);
+    // Made now, with the frame, and kept: made when a drag first needs it, its memory's first
+    // touch would cost that frame milliseconds.
+    plate_.surface();
 }
 
 uint8_t* FrameComposer::pixels() const {
@@ -169,7 +192,7 @@ void FrameComposer::followMovers() {
 void FrameComposer::dropPlate() {
     moving_.forget(tree_.boundary());
     tree_.setBoundary({});
-    plate_.resize(width_, height_);  // lets go of the memory too
+    plate_.invalidateAll();
 }
 
 void FrameComposer::bringPlateUpToDate(const IntRect& area) {
@@ -208,14 +231,10 @@ void FrameComposer::paint(const IntRect& area) {
         paintOverColor(cr_, steps_, 0, steps_.size(), area, lastColor_);
         return;
     }
-    cairo_surface_flush(plate_.surface());
+    copyArea(plate_.surface(), surface_, area);
     cairo_save(cr_);
     cairo_rectangle(cr_, area.x, area.y, area.width, area.height);
     cairo_clip(cr_);
-    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr_, plate_.surface(), 0, 0);
-    cairo_paint(cr_);
-    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
     paintSteps(cr_, steps_, beneath, steps_.size(), area);
     cairo_restore(cr_);
 }

@@ -109,33 +109,46 @@ Matrix unmirrored(Matrix m, int width) {
     return m;
 }
 
-void paintBitmap(cairo_t* cr, const RenderItem& item) {
+// What painting a bitmap item comes down to: one surface placed at a matrix, painted at a
+// constant alpha (null surface: nothing to paint).
+struct SurfacePaint {
+    cairo_surface_t* surface = nullptr;
+    Matrix matrix;
+    double alpha = 1;
+};
+
+SurfacePaint bitmapPaint(const RenderItem& item) {
     BitmapVariants& variants = BitmapVariants::of(*item.bitmap);
     const ColorTransform& ct = item.color;
     bool mirrored = isMirror(item.matrix);
-    Matrix m = mirrored ? unmirrored(item.matrix, item.bitmap->width()) : item.matrix;
-    double alpha = 1;
-    cairo_surface_t* surface = nullptr;
+    SurfacePaint p;
+    p.matrix = mirrored ? unmirrored(item.matrix, item.bitmap->width()) : item.matrix;
     switch (color::modeOf(ct)) {
         case color::Mode::Plain:
-            alpha = ct.alphaMultiplier;
-            surface = variants.plain(mirrored);
+            p.alpha = ct.alphaMultiplier;
+            p.surface = variants.plain(mirrored);
             break;
         case color::Mode::Silhouette:
-            surface = variants.silhouette(color::silhouetteColor(ct), ct.alphaMultiplier, mirrored);
+            p.surface =
+                variants.silhouette(color::silhouetteColor(ct), ct.alphaMultiplier, mirrored);
             break;
         case color::Mode::Tinted: {
             // A plain alpha multiplier is left to the paint, so a fade does not rebuild pixels.
             ColorTransform key = ct;
             if (ct.alphaOffset == 0 && ct.alphaMultiplier >= 0 && ct.alphaMultiplier <= 1) {
-                alpha = ct.alphaMultiplier;
+                p.alpha = ct.alphaMultiplier;
                 key.alphaMultiplier = 1;
             }
-            surface = variants.tinted(key, mirrored);
+            p.surface = variants.tinted(key, mirrored);
             break;
         }
     }
-    paintSurface(cr, surface, m, alpha, item.smoothing);
+    return p;
+}
+
+void paintBitmap(cairo_t* cr, const RenderItem& item) {
+    const SurfacePaint p = bitmapPaint(item);
+    paintSurface(cr, p.surface, p.matrix, p.alpha, item.smoothing);
 }
 
 // A bitmap drawn right after its own silhouette, shifted by whole pixels of the bitmap and
@@ -159,22 +172,32 @@ bool isShadowPair(const RenderItem& shadow, const RenderItem& image, int& dx, in
     return std::fabs(fx - dx) < 1e-9 && std::fabs(fy - dy) < 1e-9;
 }
 
-void paintShadowPair(cairo_t* cr, const RenderItem& shadow, const RenderItem& image, int dx,
-                     int dy) {
+// The one surface that paints a bitmap and its drop shadow together; null when it cannot be
+// made.
+SurfacePaint shadowPairPaint(const RenderItem& shadow, const RenderItem& image, int dx, int dy) {
     BitmapVariants& variants = BitmapVariants::of(*image.bitmap);
     bool mirrored = isMirror(image.matrix);
-    cairo_surface_t* surface = variants.withShadow(dx, dy, color::silhouetteColor(shadow.color),
-                                                   shadow.color.alphaMultiplier, mirrored);
-    if (!surface) {
+    SurfacePaint p;
+    p.surface = variants.withShadow(dx, dy, color::silhouetteColor(shadow.color),
+                                    shadow.color.alphaMultiplier, mirrored);
+    if (!p.surface) return p;
+    Matrix m = image.matrix;
+    m.tx += m.a * std::min(dx, 0);
+    m.ty += m.d * std::min(dy, 0);
+    if (mirrored) m = unmirrored(m, cairo_image_surface_get_width(p.surface));
+    p.matrix = m;
+    return p;
+}
+
+void paintShadowPair(cairo_t* cr, const RenderItem& shadow, const RenderItem& image, int dx,
+                     int dy) {
+    const SurfacePaint p = shadowPairPaint(shadow, image, dx, dy);
+    if (!p.surface) {
         paintBitmap(cr, shadow);
         paintBitmap(cr, image);
         return;
     }
-    Matrix m = image.matrix;
-    m.tx += m.a * std::min(dx, 0);
-    m.ty += m.d * std::min(dy, 0);
-    if (mirrored) m = unmirrored(m, cairo_image_surface_get_width(surface));
-    paintSurface(cr, surface, m, 1, image.smoothing);
+    paintSurface(cr, p.surface, p.matrix, 1, image.smoothing);
 }
 
 bool isWhole(double v) {
@@ -216,6 +239,36 @@ void paintWithin(cairo_t* cr, const RenderItem& item, const RenderItem* image,
     } else {
         paintItem(cr, item);
         if (image) paintItem(cr, *image);
+    }
+    cairo_restore(cr);
+}
+
+void paintWithinOverAnything(cairo_t* cr, const RenderItem& item, const RenderItem* image,
+                             const IntRect& area) {
+    // One surface painted at full alpha: painted as the source, it writes every pixel of the
+    // area (transparent where it shows nothing), exactly what painting it over transparent
+    // pixels gives, without clearing them first and without reading them.
+    SurfacePaint one;
+    int dx = 0, dy = 0;
+    if (image) {
+        if (isShadowPair(item, *image, dx, dy) && isDrawable(item.matrix) &&
+            isDrawable(image->matrix))
+            one = shadowPairPaint(item, *image, dx, dy);
+    } else if (item.kind == RenderItem::Kind::Bitmap && item.bitmap && item.bitmap->hasPixels() &&
+               isDrawable(item.matrix)) {
+        one = bitmapPaint(item);
+    }
+    cairo_save(cr);
+    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+    cairo_clip(cr);
+    if (one.surface && one.alpha >= 1) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        paintSurface(cr, one.surface, one.matrix, 1, (image ? *image : item).smoothing);
+    } else {
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        paintWithin(cr, item, image, area);
     }
     cairo_restore(cr);
 }

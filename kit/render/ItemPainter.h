@@ -23,6 +23,10 @@ void paintItem(cairo_t* cr, const RenderItem& item);
 // in one pass, from a cached picture of the two, which differs from painting them apart only in
 // how bilinear smoothing blends their shared edges.
 void paintWithin(cairo_t* cr, const RenderItem& item, const RenderItem* image, const IntRect& area);
+// As paintWithin into pixels of `area` that may hold anything: they end as if they had been
+// cleared to transparent first (pixels outside the item's bounds included).
+void paintWithinOverAnything(cairo_t* cr, const RenderItem& item, const RenderItem* image,
+                             const IntRect& area);
 // Paints a list of items in order, each drop shadow together with the picture right above it.
 void paintItems(cairo_t* cr, const std::vector<RenderItem>& items);
 

@@ -1,6 +1,7 @@
 #include "kit/render/ItemRaster.h"
 
 #include <cmath>
+#include <new>
 #include <utility>
 
 #include "kit/display/ImageSurface.h"
@@ -9,6 +10,9 @@
 
 namespace kit::render {
 namespace {
+
+// Pictures smaller than this take turns in one block of memory of the raster's own.
+constexpr size_t kOwnMemoryLimit = size_t(1) << 20;
 
 // Beyond this, whole pixels are not taken off (positions that large never show anyway).
 constexpr double kFar = 1 << 28;
@@ -31,6 +35,8 @@ ItemRaster::ItemRaster(ItemRaster&& o) noexcept
     : picture_(std::exchange(o.picture_, nullptr)),
       source_(std::exchange(o.source_, nullptr)),
       pixels_(std::exchange(o.pixels_, nullptr)),
+      memory_(std::move(o.memory_)),
+      memoryWords_(std::exchange(o.memoryWords_, 0)),
       valid_(std::exchange(o.valid_, false)),
       at_(o.at_),
       item_(o.item_),
@@ -43,6 +49,8 @@ ItemRaster& ItemRaster::operator=(ItemRaster&& o) noexcept {
         picture_ = std::exchange(o.picture_, nullptr);
         source_ = std::exchange(o.source_, nullptr);
         pixels_ = std::exchange(o.pixels_, nullptr);
+        memory_ = std::move(o.memory_);
+        memoryWords_ = std::exchange(o.memoryWords_, 0);
         valid_ = std::exchange(o.valid_, false);
         at_ = o.at_;
         item_ = o.item_;
@@ -53,6 +61,12 @@ ItemRaster& ItemRaster::operator=(ItemRaster&& o) noexcept {
 }
 
 void ItemRaster::reset() {
+    dropPicture();
+    memory_.reset();
+    memoryWords_ = 0;
+}
+
+void ItemRaster::dropPicture() {
     if (pixels_) pixman_image_unref(pixels_);
     pixels_ = nullptr;
     if (source_) cairo_pattern_destroy(source_);
@@ -177,25 +191,39 @@ bool ItemRaster::make(const Placed& p) {
         return false;
     }
     IntRect at = image ? p.item.bounds.united(image->bounds) : p.item.bounds;
-    if (picture_ && cairo_image_surface_get_width(picture_) == at.width &&
-        cairo_image_surface_get_height(picture_) == at.height) {
-        // Same size, as for an item that moved: the memory is reused.
-        cairo_t* clear = cairo_create(picture_);
-        cairo_set_operator(clear, CAIRO_OPERATOR_CLEAR);
-        cairo_paint(clear);
-        cairo_destroy(clear);
-    } else {
-        reset();
-        picture_ = createImageSurface(at.width, at.height);
+    if (!picture_ || cairo_image_surface_get_width(picture_) != at.width ||
+        cairo_image_surface_get_height(picture_) != at.height) {
+        // An item scaled anew in every frame (one dragged across a perspective) changes size
+        // in every frame: its pictures take turns in one block of memory, which grows only.
+        dropPicture();
+        const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, at.width);
+        const size_t words = stride > 0 ? size_t(stride / 4) * size_t(at.height) : 0;
+        if (words == 0 || words * 4 >= kOwnMemoryLimit) {
+            // Large pictures take the memory that image surfaces of their size get.
+            memory_.reset();
+            memoryWords_ = 0;
+            picture_ = createUnclearedImageSurface(at.width, at.height);
+        } else {
+            if (words > memoryWords_) {
+                memory_.reset(new (std::nothrow) uint32_t[words]);
+                memoryWords_ = memory_ ? words : 0;
+            }
+            picture_ = memory_
+                           ? cairo_image_surface_create_for_data(
+                                 reinterpret_cast<unsigned char*>(memory_.get()),
+                                 CAIRO_FORMAT_ARGB32, at.width, at.height, stride)
+                           : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, at.width, at.height);
+        }
         if (cairo_surface_status(picture_) != CAIRO_STATUS_SUCCESS) {
             reset();
             return false;
         }
     }
-    // A device offset of whole pixels puts the item's place at the picture's origin.
+    // A device offset of whole pixels puts the item's place at the picture's origin. Every
+    // pixel is written, so what the memory held before does not matter.
     cairo_surface_set_device_offset(picture_, -at.x, -at.y);
     cairo_t* pc = cairo_create(picture_);
-    paintWithin(pc, p.item, image, at);
+    paintWithinOverAnything(pc, p.item, image, at);
     cairo_destroy(pc);
     cairo_surface_set_device_offset(picture_, 0, 0);
     cairo_surface_flush(picture_);

@@ -2,6 +2,10 @@
 #include <cairo.h>
 #include <pixman.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
 #include "kit/render/IntRect.h"
 #include "kit/render/RenderItem.h"
 
@@ -53,19 +57,23 @@ class ItemRaster {
   private:
     bool paintsAsBefore(const RenderItem& item, const RenderItem* image) const;
     bool make(const Placed& p);
+    // Lets go of the picture, keeping its memory for the next one.
+    void dropPicture();
     void placeAt(int dx, int dy);
     // Blends the picture's pixels in `r` (within it, in target pixels) into the target of `cr`
     // without cairo, where that gives the same pixels; false when it cannot.
     bool blendDirectly(cairo_t* cr, const IntRect& r);
 
     cairo_surface_t* picture_ = nullptr;
-    cairo_pattern_t* source_ = nullptr;  // the picture as a source placed at `at_`
-    pixman_image_t* pixels_ = nullptr;   // the picture's pixels, for blendDirectly
-    bool valid_ = false;                 // whether the picture shows the items below
-    IntRect at_;                         // where the picture lies in target pixels
-    RenderItem item_;                    // as last painted
-    RenderItem image_;                   // empty bounds: painted alone
-    Placed made_;                        // as painted into the picture
+    cairo_pattern_t* source_ = nullptr;   // the picture as a source placed at `at_`
+    pixman_image_t* pixels_ = nullptr;    // the picture's pixels, for blendDirectly
+    std::unique_ptr<uint32_t[]> memory_;  // the picture's pixels
+    size_t memoryWords_ = 0;
+    bool valid_ = false;  // whether the picture shows the items below
+    IntRect at_;          // where the picture lies in target pixels
+    RenderItem item_;     // as last painted
+    RenderItem image_;    // empty bounds: painted alone
+    Placed made_;         // as painted into the picture
 };
 
 }  // namespace kit::render

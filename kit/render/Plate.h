@@ -19,7 +19,8 @@ class Plate {
     Plate(const Plate&) = delete;
     Plate& operator=(const Plate&) = delete;
 
-    // Takes a new size, dropping the pixels (and the memory, until the next fill).
+    // Takes a new size, dropping the pixels (and the memory, until the picture is next asked
+    // for).
     void resize(int width, int height);
     // No tile is up to date any more.
     void invalidateAll();
@@ -31,7 +32,8 @@ class Plate {
     // The tiles wholly inside `area`, which the caller has just painted, are up to date.
     void markPainted(const IntRect& area);
 
-    // The picture, made on first use; null when the size is empty or memory ran out.
+    // The picture, made on first use and kept until the next resize; null when the size is
+    // empty or memory ran out.
     cairo_surface_t* surface();
     cairo_t* context();
 

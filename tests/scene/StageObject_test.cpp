@@ -367,6 +367,75 @@ TEST_F(StageObjectTest, IdleTickReplaysOnlyAFinishedAnimation) {
     EXPECT_FALSE(hasFrameHandler(*o));
 }
 
+TEST_F(StageObjectTest, AReplayShowsTheFramesKeptSinceTheLastPlayUntilTheObjectEnds) {
+    kit::Math::setRandomSource([] { return 0.0; });
+    auto o = takeAndPutDown(catalogEntry("Crab"));
+    step(40);
+    ASSERT_TRUE(o->ani->animComplete);
+    const auto played = o->spriteSheet;
+    const std::string imageKey = GraphicManager::sheetImageKey(played->name);
+    auto* cache = GraphicManager::getInstance();
+    ASSERT_FALSE(cache->spritesheetExists(imageKey)) << "the stop gave the sheet image back";
+    std::vector<std::shared_ptr<kit::BitmapData>> frames;
+    for (const auto& frame : played->frames) {
+        ASSERT_TRUE(frame->bitmapData && frame->bitmapData->hasPixels());
+        frames.push_back(frame->bitmapData);
+    }
+
+    jump(8000 - 40 * 33);
+    ASSERT_NE(o->spriteSheet, played) << "replayed";
+    ASSERT_FALSE(o->ani->animComplete);
+    int shownFrames = 0;
+    EXPECT_EQ(o->ani->spriteSheet, o->spriteSheet);
+    EXPECT_EQ(o->aniShadow->spriteSheet, o->spriteSheet);
+    for (int i = 0; i < 40 && !o->ani->animComplete; ++i) {
+        step();
+        const int shown = o->ani->behavior()->frames.at(std::max(
+            0,
+            std::min<int>(o->ani->currentFrameIndex, int(o->ani->behavior()->frames.size()) - 1)));
+        EXPECT_EQ(o->bmp->bitmapData(), o->ani->animComplete ? frames[0] : frames[shown]) << i;
+        EXPECT_EQ(o->shadow->bitmapData(), o->bmp->bitmapData());
+        ++shownFrames;
+    }
+    EXPECT_GT(shownFrames, 10);
+    EXPECT_TRUE(o->ani->animComplete);
+    EXPECT_FALSE(cache->spritesheetExists(imageKey)) << "nothing was cut anew";
+
+    o->destroy();
+    for (size_t i = 1; i < frames.size(); ++i) {
+        EXPECT_FALSE(cache->spritesheetExists(GraphicManager::frameKey(played->name, int(i))));
+        EXPECT_FALSE(frames[i]->hasPixels());
+    }
+}
+
+TEST_F(StageObjectTest, AReplayAfterTheCacheWasEmptiedShowsFramesCutAnew) {
+    kit::Math::setRandomSource([] { return 0.0; });
+    auto o = takeAndPutDown(catalogEntry("Crab"));
+    step(40);
+    ASSERT_TRUE(o->ani->animComplete);
+    const auto played = o->spriteSheet;
+    GraphicManager::getInstance()->empty();
+    ASSERT_FALSE(played->frames[1]->bitmapData->hasPixels());
+
+    // 40 frames after the put-down; the replay is due 8 s after it.
+    jump(8000 - 40 * 33);
+    ASSERT_NE(o->spriteSheet, played);
+    step(3);
+    ASSERT_FALSE(o->ani->animComplete);
+    ASSERT_TRUE(o->bmp->bitmapData());
+    EXPECT_TRUE(o->bmp->bitmapData()->hasPixels());
+    const auto& shown = *o->bmp->bitmapData();
+    const auto& before =
+        *played->frames[o->ani->behavior()->frames.at(std::max(0, o->ani->currentFrameIndex))];
+    EXPECT_EQ(shown.width(), before.width);
+    EXPECT_EQ(shown.height(), before.height);
+    int opaque = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) opaque += shown.getPixel32(x, y) >> 24 == 0xFF;
+    EXPECT_GT(opaque, 0) << "the frame shows the sheet's pixels";
+    o->destroy();
+}
+
 TEST_F(StageObjectTest, StaticObjectSettlesWithoutTimerOrFrameHandler) {
     auto o = place(catalogEntry("Rock 1"));
     o->pickUp({300, 300}, true);

@@ -393,6 +393,67 @@ TEST_F(AnimatedSpriteTest, TheLastRunningAnimationGivesFramesBackButFrameZero) {
     EXPECT_TRUE(second.bitmap->bitmapData()->hasPixels());
 }
 
+TEST_F(AnimatedSpriteTest, FramesKeptBetweenPlaysGoWithTheSheetsLastKeepingSprite) {
+    auto keeper = std::make_shared<AnimatedSprite>(sheet, true);
+    auto other = std::make_shared<AnimatedSprite>(sheet, true);
+    keeper->keepFrames();
+    keeper->keepFrames();  // counted once
+    for (auto& s : {keeper, other}) s->showBehaviors({"once"});
+    for (int i = 0; i < 3; ++i) {
+        keeper->update(100);
+        other->update(100);
+    }
+    // What a renderer derived from a frame's pixels.
+    struct Derived : kit::BitmapData::DerivedCache {};
+    auto frame5 = sheet->frames[5]->bitmapData;
+    ASSERT_TRUE(frame5);
+    frame5->setDerivedCache(std::make_unique<Derived>());
+    keeper->update(100);
+    other->update(100);
+    ASSERT_EQ(animCount(), 0) << "both plays are over";
+    EXPECT_FALSE(cached(kImageId)) << "the sheet image goes at the stop";
+    EXPECT_TRUE(cached(frameKey(5)));
+    EXPECT_TRUE(frame5->hasPixels());
+    uint64_t version = 0;
+    EXPECT_TRUE(dynamic_cast<Derived*>(frame5->derivedCache(version))) << "kept with the frame";
+
+    // A second play shows the kept frames: nothing is cut again.
+    keeper->showBehaviors({"once"});
+    for (int i = 0; i < 2; ++i) keeper->update(100);
+    EXPECT_EQ(cache->loadGraphicCache.at(frameKey(5)), frame5);
+    EXPECT_FALSE(cached(kImageId));
+    for (int i = 0; i < 2; ++i) keeper->update(100);
+    ASSERT_TRUE(keeper->animComplete);
+
+    // Another sprite going leaves them; the keeping sprite going gives them back.
+    other->destroy();
+    EXPECT_TRUE(frame5->hasPixels());
+    keeper->destroy();
+    EXPECT_FALSE(cached(frameKey(5)));
+    EXPECT_FALSE(frame5->hasPixels());
+    EXPECT_EQ(settings->frameKeepers[sheet->name], 0);
+}
+
+TEST_F(AnimatedSpriteTest, KeptFramesOutliveTheKeeperWhileAnotherAnimationOfTheSheetRuns) {
+    auto keeper = std::make_shared<AnimatedSprite>(sheet, true);
+    auto player = std::make_shared<AnimatedSprite>(sheet, true);
+    keeper->keepFrames();
+    keeper->showBehaviors({"once"});
+    player->showBehaviors({"loop"});
+    for (int i = 0; i < 4; ++i) {
+        keeper->update(100);
+        player->update(100);
+    }
+    ASSERT_TRUE(keeper->animComplete);
+    ASSERT_EQ(animCount(), 1);
+    ASSERT_TRUE(cached(frameKey(3)));
+
+    keeper->destroy();
+    EXPECT_TRUE(cached(frameKey(3))) << "still playing";
+    player->forceStop();
+    EXPECT_FALSE(cached(frameKey(3))) << "no keeper left: the stop gives them back";
+}
+
 TEST_F(AnimatedSpriteTest, TheSheetsLastCountingSpriteDisposesWhatItShows) {
     // The shadow plays its own copy of the sheet, so it shows a frame 0 of its own.
     AnimatedSprite shadow(freshSheet());
