@@ -189,9 +189,16 @@ class BandJoiner {
         while (!failed_ && next_ < done_.size() && done_[next_]) {
             const std::size_t joined = next_++;
             lock.unlock();
-            bool added = add(joined);
-            if (added && next_ == done_.size()) finish();
-            if (!added && sink_ && joined > 0) sink_->restart();
+            bool added = false;
+            try {
+                added = add(joined);
+                if (added && next_ == done_.size()) finish();
+            } catch (...) {
+                // No memory for the file's pieces, or the sink failed: the bands cannot be
+                // joined, and this runs on a band thread, where nothing may escape.
+                added = false;
+            }
+            if (!added && sink_ && sent_) sink_->restart();
             lock.lock();
             failed_ = !added;
         }
@@ -207,7 +214,9 @@ class BandJoiner {
   private:
     void append(std::span<const std::uint8_t> piece) {
         jpeg_.append(piece);
-        if (sink_) sink_->write(piece);
+        if (!sink_) return;
+        sent_ = true;
+        sink_->write(piece);
     }
 
     void finish() {
@@ -254,6 +263,7 @@ class BandJoiner {
     int height_;
     int interval_;
     JpegSink* sink_;
+    bool sent_ = false;  // whether the sink took (or was offered) any piece
     Layout first_;
     JpegPieces jpeg_;
 };

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <span>
 #include <stdexcept>
 #include <utility>
@@ -332,6 +333,35 @@ TEST(JpegWriter, SinkTakesTheFileWhileItIsEncoded) {
     EXPECT_FALSE(encodeJpegPieces({200, 130, 100.0, tooFew}, 2, &refused).ok());
     EXPECT_TRUE(refused.written.empty());
     EXPECT_EQ(refused.finished, 0) << "a refused frame is not written";
+}
+
+// A writer that fails once, at one of its writes (as a full disk or no memory would).
+struct FailingOnceSink : RecordingSink {
+    explicit FailingOnceSink(int failAt) : failAt(failAt) {}
+    void write(std::span<const std::uint8_t> bytes) override {
+        if (++writes == failAt) throw std::bad_alloc();
+        RecordingSink::write(bytes);
+    }
+    int failAt, writes = 0;
+};
+
+// A failure while the bands are joined, within the first band's pieces, a later band's or at
+// the very end, neither takes the process down nor leaves a mixed file: the writer starts again
+// and takes one whole file, the one returned.
+TEST(JpegWriter, FailureWhileJoiningBandsStartsTheFileAgain) {
+    constexpr int kWidth = 64, kHeight = 520;  // four bands on four threads: eleven writes
+    const auto pixels = busyPixels(kWidth, kHeight);
+    int w = 0, h = 0;
+    const auto onePass = decodeRgb(encodeJpeg({kWidth, kHeight, 100.0, pixels}, 1).value(), w, h);
+    for (int failAt : {2, 7, 11}) {
+        FailingOnceSink sink(failAt);
+        const auto pieces = encodeJpegPieces({kWidth, kHeight, 100.0, pixels}, 4, &sink);
+        ASSERT_TRUE(pieces.ok()) << failAt;
+        EXPECT_GE(sink.restarts, 1) << failAt;
+        EXPECT_EQ(sink.finished, 1) << failAt;
+        EXPECT_EQ(sink.written, pieces.value().joined()) << failAt;
+        EXPECT_EQ(decodeRgb(sink.written, w, h), onePass) << failAt;
+    }
 }
 
 // Copies rows of a finished picture into the frame when asked, as a picture composed while it
