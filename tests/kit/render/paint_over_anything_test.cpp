@@ -2,7 +2,9 @@
 
 #include <cairo.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -199,7 +201,21 @@ TEST(PaintWithinOverAnything, EndsAsClearingTheAreaAndPaintingIntoIt) {
         kit::render::paintWithinOverAnything(a, first, second, c.area);
         cairo_destroy(a);
 
-        EXPECT_EQ(pixelsOf(actual), pixelsOf(expected));
+        // Sampled between its pixels, a picture may round one level apart; otherwise exact.
+        const bool sampled =
+            c.smoothing && !(std::fabs(c.matrix.a) == 1 && c.matrix.b == 0 && c.matrix.c == 0 &&
+                             std::fabs(c.matrix.d) == 1 && c.matrix.tx == std::floor(c.matrix.tx) &&
+                             c.matrix.ty == std::floor(c.matrix.ty));
+        const std::vector<uint32_t> got = pixelsOf(actual), want = pixelsOf(expected);
+        if (!sampled) {
+            EXPECT_EQ(got, want);
+        } else {
+            for (size_t i = 0; i < got.size(); ++i)
+                for (int shift = 0; shift < 32; shift += 8)
+                    ASSERT_LE(
+                        std::abs(int((got[i] >> shift) & 0xFF) - int((want[i] >> shift) & 0xFF)), 1)
+                        << "pixel " << i % kSize << "," << i / kSize;
+        }
         cairo_surface_destroy(expected);
         cairo_surface_destroy(actual);
     }
