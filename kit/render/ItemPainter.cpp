@@ -258,12 +258,19 @@ void paintWithinOverAnything(cairo_t* cr, const RenderItem& item, const RenderIt
                isDrawable(item.matrix)) {
         one = bitmapPaint(item);
     }
+    // Painted as the source, a picture painted past the item's bounds would show there, and a
+    // turned one rounds apart by more than a level. (A scaled one sampled between its pixels
+    // may round a level apart from one painted over transparent pixels: that is allowed, see
+    // the header; painted alike each time, it never shows.)
+    const IntRect bounds = image ? item.bounds.united(image->bounds) : item.bounds;
+    const RenderItem& shown = image ? *image : item;
+    const bool upright = one.matrix.b == 0 && one.matrix.c == 0;
     cairo_save(cr);
     cairo_rectangle(cr, area.x, area.y, area.width, area.height);
     cairo_clip(cr);
-    if (one.surface && one.alpha >= 1) {
+    if (one.surface && one.alpha >= 1 && upright && bounds.contains(area)) {
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        paintSurface(cr, one.surface, one.matrix, 1, (image ? *image : item).smoothing);
+        paintSurface(cr, one.surface, one.matrix, 1, shown.smoothing);
     } else {
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
         cairo_paint(cr);

@@ -24,7 +24,8 @@ void paintItem(cairo_t* cr, const RenderItem& item);
 // how bilinear smoothing blends their shared edges.
 void paintWithin(cairo_t* cr, const RenderItem& item, const RenderItem* image, const IntRect& area);
 // As paintWithin into pixels of `area` that may hold anything: they end as if they had been
-// cleared to transparent first (pixels outside the item's bounds included).
+// cleared to transparent first (pixels outside the item's bounds included), except that where a
+// smoothed picture is scaled, not turned, a channel may round one level apart.
 void paintWithinOverAnything(cairo_t* cr, const RenderItem& item, const RenderItem* image,
                              const IntRect& area);
 // Paints a list of items in order, each drop shadow together with the picture right above it.

@@ -120,6 +120,8 @@ void ItemRaster::paint(cairo_t* cr, const RenderItem& item, const RenderItem* im
     cairo_set_source(cr, source_);
     cairo_rectangle(cr, r.x, r.y, r.width, r.height);
     cairo_fill(cr);
+    // The picture's memory may be reused or freed before the caller's context is done with.
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
 }
 
 bool ItemRaster::blendDirectly(cairo_t* cr, const IntRect& r) {
