@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "kit/display/BitmapData.h"
@@ -12,16 +11,16 @@
 #include "kit/display/ImageSurface.h"
 #include "kit/geom/Rectangle.h"
 #include "kit/render/ItemPainter.h"
+#include "kit/render/PixelRows.h"
 
 namespace kit::render {
 
 namespace {
 
 void copyRows(cairo_surface_t* to, cairo_surface_t* from, int width, int height) {
-    for (int y = 0; y < height; ++y)
-        std::memcpy(cairo_image_surface_get_data(to) + y * cairo_image_surface_get_stride(to),
-                    cairo_image_surface_get_data(from) + y * cairo_image_surface_get_stride(from),
-                    static_cast<size_t>(width) * 4);
+    copyPixelRows(cairo_image_surface_get_data(from), cairo_image_surface_get_stride(from),
+                  cairo_image_surface_get_data(to), cairo_image_surface_get_stride(to), width,
+                  height);
 }
 
 // The whole pixels a clip rectangle covers, its edges rounded to the nearest pixel edge.

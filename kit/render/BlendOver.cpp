@@ -1,5 +1,7 @@
 #include "kit/render/BlendOver.h"
 
+#include "kit/display/PixelMath.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define WAVELORN_BLEND_AVX2 1
@@ -8,17 +10,13 @@
 namespace kit::render {
 namespace {
 
-// round(x * a / 255) for x, a in [0, 255], as pixman rounds it.
-inline uint32_t timesAlpha(uint32_t x, uint32_t a) {
-    const uint32_t t = x * a + 0x80;
-    return ((t >> 8) + t) >> 8;
-}
-
+// pixel::over, saturated per channel as pixman's is (which tells only for pixels whose colour
+// exceeds their alpha).
 inline uint32_t overPixel(uint32_t s, uint32_t d) {
-    const uint32_t keep = 255 - (s >> 24);
+    const uint32_t keep = 255 - pixel::alphaOf(s);
     uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t c = ((s >> shift) & 0xFF) + timesAlpha((d >> shift) & 0xFF, keep);
+        const uint32_t c = ((s >> shift) & 0xFF) + pixel::mul255((d >> shift) & 0xFF, keep);
         out |= (c > 255 ? 255 : c) << shift;
     }
     return out;

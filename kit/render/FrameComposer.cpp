@@ -1,12 +1,12 @@
 #include "kit/render/FrameComposer.h"
 
 #include <cstddef>
-#include <cstring>
 
 #include "kit/display/ImageSurface.h"
 #include "kit/display/Stage.h"
 #include "kit/render/DamageRects.h"
 #include "kit/render/ItemPainter.h"
+#include "kit/render/PixelRows.h"
 
 namespace kit {
 namespace {
@@ -62,13 +62,11 @@ void copyArea(cairo_surface_t* from, cairo_surface_t* into, const IntRect& area)
     cairo_surface_flush(into);
     const int fromStride = cairo_image_surface_get_stride(from);
     const int intoStride = cairo_image_surface_get_stride(into);
-    const unsigned char* source =
-        cairo_image_surface_get_data(from) + ptrdiff_t(area.y) * fromStride + ptrdiff_t(area.x) * 4;
-    unsigned char* target =
-        cairo_image_surface_get_data(into) + ptrdiff_t(area.y) * intoStride + ptrdiff_t(area.x) * 4;
-    for (int y = 0; y < area.height; ++y)
-        std::memcpy(target + ptrdiff_t(y) * intoStride, source + ptrdiff_t(y) * fromStride,
-                    size_t(area.width) * 4);
+    render::copyPixelRows(
+        cairo_image_surface_get_data(from) + ptrdiff_t(area.y) * fromStride + ptrdiff_t(area.x) * 4,
+        fromStride,
+        cairo_image_surface_get_data(into) + ptrdiff_t(area.y) * intoStride + ptrdiff_t(area.x) * 4,
+        intoStride, area.width, area.height);
     cairo_surface_mark_dirty_rectangle(into, area.x, area.y, area.width, area.height);
 }
 

@@ -1,7 +1,8 @@
 #include "kit/render/Underlay.h"
 
 #include <cstddef>
-#include <cstring>
+
+#include "kit/render/PixelRows.h"
 
 namespace kit::render {
 
@@ -33,10 +34,8 @@ void Underlay::keep(cairo_surface_t* frame, const IntRect& area, uint32_t color,
     cairo_surface_flush(frame);
     const uint8_t* data = cairo_image_surface_get_data(frame);
     const int stride = cairo_image_surface_get_stride(frame);
-    for (int y = 0; y < area.height; ++y)
-        std::memcpy(&pixels_[size_t(y) * size_t(area.width)],
-                    data + std::ptrdiff_t(area.y + y) * stride + std::ptrdiff_t(area.x) * 4,
-                    size_t(area.width) * 4);
+    copyPixelRows(data + std::ptrdiff_t(area.y) * stride + std::ptrdiff_t(area.x) * 4, stride,
+                  pixels_.data(), std::ptrdiff_t(area.width) * 4, area.width, area.height);
     area_ = area;
 }
 
@@ -45,11 +44,11 @@ void Underlay::copyTo(cairo_surface_t* frame, const IntRect& area) const {
     cairo_surface_flush(frame);
     uint8_t* data = cairo_image_surface_get_data(frame);
     const int stride = cairo_image_surface_get_stride(frame);
-    for (int y = 0; y < area.height; ++y)
-        std::memcpy(
-            data + std::ptrdiff_t(area.y + y) * stride + std::ptrdiff_t(area.x) * 4,
-            &pixels_[size_t(area.y - area_.y + y) * size_t(area_.width) + size_t(area.x - area_.x)],
-            size_t(area.width) * 4);
+    copyPixelRows(
+        &pixels_[size_t(area.y - area_.y) * size_t(area_.width) + size_t(area.x - area_.x)],
+        std::ptrdiff_t(area_.width) * 4,
+        data + std::ptrdiff_t(area.y) * stride + std::ptrdiff_t(area.x) * 4, stride, area.width,
+        area.height);
     cairo_surface_mark_dirty_rectangle(frame, area.x, area.y, area.width, area.height);
 }
 

@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "kit/display/BitmapData.h"
-#include "kit/display/PixelMath.h"
 #include "kit/render/ItemPainter.h"
 #include "kit/render/RenderItem.h"
+
+#include "RandomPixels.h"
 
 namespace {
 
@@ -21,27 +22,8 @@ using kit::ColorTransform;
 using kit::IntRect;
 using kit::Matrix;
 using kit::RenderItem;
-namespace pixel = kit::pixel;
 
 constexpr int kSize = 40;
-
-// Opaque, clear and half-transparent premultiplied pixels, as pictures hold.
-void fillPicture(BitmapData& data, std::mt19937& random) {
-    cairo_surface_t* s = data.surface();
-    cairo_surface_flush(s);
-    for (int y = 0; y < data.height(); ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) +
-                                                y * cairo_image_surface_get_stride(s));
-        for (int x = 0; x < data.width(); ++x) {
-            const uint32_t kind = random() % 3;
-            const uint32_t a = kind == 0 ? 255 : kind == 1 ? 0 : random() % 256;
-            const uint32_t c = random();
-            row[x] = pixel::pack(a, pixel::mul255(c & 0xFF, a), pixel::mul255((c >> 8) & 0xFF, a),
-                                 pixel::mul255((c >> 16) & 0xFF, a));
-        }
-    }
-    cairo_surface_mark_dirty(s);
-}
 
 // A target whose pixels hold something left from before.
 cairo_surface_t* usedTarget() {
@@ -82,7 +64,7 @@ std::vector<uint32_t> pixelsOf(cairo_surface_t* s) {
 TEST(PaintWithinOverAnything, EndsAsClearingTheAreaAndPaintingIntoIt) {
     std::mt19937 random(11);
     BitmapData data(12, 9, true, 0);
-    fillPicture(data, random);
+    scene::fillRandomly(data, random);
     const ColorTransform plain;
     const ColorTransform faded(1, 1, 1, 0.5);
     const ColorTransform black(0, 0, 0, 0.4);

@@ -12,29 +12,13 @@
 #include "kit/display/PixelMath.h"
 #include "kit/render/BitmapVariants.h"
 
+#include "RandomPixels.h"
+
 namespace {
 
 using kit::BitmapData;
 using kit::render::BitmapVariants;
 namespace pixel = kit::pixel;
-
-// Random premultiplied pixels, most of them fully opaque or fully clear, as pictures are.
-void fillRandomly(BitmapData& data, std::mt19937& random) {
-    cairo_surface_t* s = data.surface();
-    cairo_surface_flush(s);
-    for (int y = 0; y < data.height(); ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) +
-                                                y * cairo_image_surface_get_stride(s));
-        for (int x = 0; x < data.width(); ++x) {
-            const uint32_t kind = random() % 4;
-            const uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : random() % 256;
-            const uint32_t c = random();
-            row[x] = pixel::pack(a, pixel::mul255(c & 0xFF, a), pixel::mul255((c >> 8) & 0xFF, a),
-                                 pixel::mul255((c >> 16) & 0xFF, a));
-        }
-    }
-    cairo_surface_mark_dirty(s);
-}
 
 // The pixels painted over their silhouette, shifted by (dx, dy), one pixel at a time.
 uint32_t expectedAt(const BitmapData& data, int x, int y, int dx, int dy, uint32_t color,
@@ -75,7 +59,7 @@ TEST(BitmapVariants, APictureOverItsShadowIsEachPixelOverItsShiftedSilhouette) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " by " << c.dx << ","
                                         << c.dy << " colour " << c.color << " alpha " << c.alpha);
         BitmapData data(c.width, c.height, true, 0);
-        fillRandomly(data, random);
+        scene::fillRandomly(data, random);
         cairo_surface_t* made =
             BitmapVariants::of(data).withShadow(c.dx, c.dy, c.color, c.alpha / 255.0, false);
         ASSERT_NE(made, nullptr);
