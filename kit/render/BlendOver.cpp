@@ -80,14 +80,6 @@ bool hasAvx2() {
 
 }  // namespace
 
-bool canBlendOver() {
-#ifdef WAVELORN_BLEND_AVX2
-    return hasAvx2();
-#else
-    return false;
-#endif
-}
-
 bool blendOver(const uint32_t* from, ptrdiff_t fromStride, uint32_t* into, ptrdiff_t intoStride,
                int width, int height) {
 #ifdef WAVELORN_BLEND_AVX2

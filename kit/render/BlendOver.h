@@ -13,9 +13,6 @@ namespace kit::render {
 bool blendOver(const uint32_t* from, ptrdiff_t fromStride, uint32_t* into, ptrdiff_t intoStride,
                int width, int height);
 
-// Whether blendOver blends on this processor.
-bool canBlendOver();
-
 // The same blend one pixel at a time, on any processor (for checks and short runs).
 void blendOverScalar(const uint32_t* from, ptrdiff_t fromStride, uint32_t* into,
                      ptrdiff_t intoStride, int width, int height);

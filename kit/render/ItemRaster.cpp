@@ -149,9 +149,7 @@ bool ItemRaster::blendDirectly(cairo_t* cr, const IntRect& r) {
         ptrdiff_t(r.y - at_.y) * fromStride + (r.x - at_.x);
     uint32_t* into = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target)) +
                      ptrdiff_t(r.y) * intoStride + r.x;
-    if (canBlendOver()) {
-        blendOver(from, fromStride, into, intoStride, r.width, r.height);
-    } else {
+    if (!blendOver(from, fromStride, into, intoStride, r.width, r.height)) {
         if (!pixels_) {
             pixels_ = pixman_image_create_bits(
                 PIXMAN_a8r8g8b8, cairo_image_surface_get_width(picture_),
