@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "kit/display/BitmapData.h"
 #include "kit/display/DisplayObject.h"
 #include "kit/display/ImageSurface.h"
+#include "kit/display/PixelMath.h"
 #include "kit/geom/Rectangle.h"
 #include "kit/render/ItemPainter.h"
 #include "kit/render/PixelRows.h"
@@ -75,6 +77,64 @@ void drawIntoBitmap(BitmapData& bitmap, const DisplayObject& source, const Matri
         cairo_surface_mark_dirty(pixels);
     }
     bitmap.markChanged();
+}
+
+BandedDraw::BandedDraw(BitmapData& target, std::uint32_t fill, const std::vector<Layer>& layers)
+    : target_(target),
+      fill_(fill),
+      fillWord_(pixel::premultiply(target.transparent() ? fill : fill | 0xFF000000u)),
+      layers_(layers),
+      plan_(std::make_unique<PaintPlan>()) {
+    cairo_surface_t* const pixels = target.surface();
+    if (!pixels) return;
+    const IntRect all{0, 0, target.width(), target.height()};
+    std::vector<RenderItem> items;
+    for (const Layer& layer : layers_) {
+        if (!layer.source) continue;
+        items.clear();
+        collectRenderItems(*layer.source, layer.matrix, RootTransform::Ignore, all, items);
+        plan_->add(items);
+    }
+    readsTarget_ = plan_->paintsFrom(target);
+    cairo_surface_flush(pixels);
+}
+
+BandedDraw::~BandedDraw() {
+    if (cairo_surface_t* const pixels = target_.surface()) cairo_surface_mark_dirty(pixels);
+    target_.markChanged();
+}
+
+void BandedDraw::paintRows(int top, int height) const {
+    cairo_surface_t* const pixels = target_.surface();
+    if (!pixels) return;
+    const IntRect rows = IntRect{0, top, target_.width(), height}.intersected(
+        {0, 0, target_.width(), target_.height()});
+    if (rows.isEmpty()) return;
+    if (readsTarget_) {
+        const Rectangle clip(rows.x, rows.y, rows.width, rows.height);
+        target_.fillRect(clip, fill_);
+        for (const Layer& layer : layers_)
+            if (layer.source) target_.draw(*layer.source, &layer.matrix, &clip);
+        return;
+    }
+    unsigned char* const data = cairo_image_surface_get_data(pixels);
+    const int stride = cairo_image_surface_get_stride(pixels);
+    for (int y = rows.y; y < rows.y + rows.height; ++y) {
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        std::fill(row, row + rows.width, fillWord_);
+    }
+    // A surface of this band's own over the bitmap's memory: cairo objects are not shared
+    // between threads, and its clip keeps it to the band's rows.
+    cairo_surface_t* band = cairo_image_surface_create_for_data(
+        data, cairo_image_surface_get_format(pixels), target_.width(), target_.height(), stride);
+    cairo_t* cr = cairo_create(band);
+    cairo_rectangle(cr, rows.x, rows.y, rows.width, rows.height);
+    cairo_clip(cr);
+    plan_->paint(cr, PaintPlan::Pictures::OwnViews);
+    cairo_destroy(cr);
+    cairo_surface_flush(band);
+    cairo_surface_destroy(band);
 }
 
 }  // namespace kit::render
