@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,10 +20,12 @@ namespace kit::render {
 
 namespace {
 
-void copyRows(cairo_surface_t* to, cairo_surface_t* from, int width, int height) {
-    copyPixelRows(cairo_image_surface_get_data(from), cairo_image_surface_get_stride(from),
-                  cairo_image_surface_get_data(to), cairo_image_surface_get_stride(to), width,
-                  height);
+// Rows top to top + height - 1 of `from` copied into `to`.
+void copyRows(cairo_surface_t* to, cairo_surface_t* from, int width, int top, int height) {
+    const std::ptrdiff_t fromStride = cairo_image_surface_get_stride(from);
+    const std::ptrdiff_t toStride = cairo_image_surface_get_stride(to);
+    copyPixelRows(cairo_image_surface_get_data(from) + top * fromStride, fromStride,
+                  cairo_image_surface_get_data(to) + top * toStride, toStride, width, height);
 }
 
 // The whole pixels a clip rectangle covers, its edges rounded to the nearest pixel edge.
@@ -58,7 +61,7 @@ void drawIntoBitmap(BitmapData& bitmap, const DisplayObject& source, const Matri
             return;
         }
         cairo_surface_flush(pixels);
-        copyRows(target, pixels, w, h);
+        copyRows(target, pixels, w, 0, h);
         cairo_surface_mark_dirty(target);
     }
 
@@ -72,7 +75,9 @@ void drawIntoBitmap(BitmapData& bitmap, const DisplayObject& source, const Matri
     cairo_surface_flush(target);
 
     if (readsSelf) {
-        copyRows(pixels, target, w, h);
+        // Only the clipped rows can have changed; the others, which another thread may be
+        // reading (a picture encoded while its lower rows are drawn), are not written again.
+        copyRows(pixels, target, w, area.y, area.height);
         cairo_surface_destroy(target);
         cairo_surface_mark_dirty(pixels);
     }

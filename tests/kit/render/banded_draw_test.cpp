@@ -1,8 +1,11 @@
 // Pictures drawn a band of rows at a time, bands on several threads at once.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <thread>
 #include <vector>
@@ -166,4 +169,37 @@ TEST_F(BandedDrawing, ALayerShowingItsOwnBitmapIsPaintedAsDrawsPaintIt) {
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
             ASSERT_EQ(target->getPixel32(x, y), expected->getPixel32(x, y)) << x << "," << y;
+}
+
+// Such a band writes no row outside it, not even the same pixels again: while it is painted, the
+// encoder's threads read the rows above. Rows of whole pages outside the band are made read-only
+// around each band's painting (a write there stops the test).
+TEST_F(BandedDrawing, ALayerShowingItsOwnBitmapWritesOnlyTheBandsRows) {
+    constexpr int kWide = 1024, kHigh = 300, kBand = 48;  // rows of one page each
+    auto target = randomPicture(kWide, kHigh, 5);
+    const auto before = target->getPixels(Rectangle(0, 0, kWide, kHigh));
+    auto reflection = scene::bitmap(target, 0, kHigh, true);
+    reflection->setScaleY(-1);
+    const auto seen = scene::group(reflection);
+    const auto stored = target->storedPixels();
+    ASSERT_EQ(stored.rowBytes, 4096);
+    auto* const pixels = const_cast<std::uint8_t*>(stored.bytes.data());
+    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(pixels) % 4096, 0u);
+    auto guard = [&](int top, int height, int protection) {
+        if (height > 0) {
+            ASSERT_EQ(::mprotect(pixels + top * 4096, height * 4096, protection), 0);
+        }
+    };
+    {
+        render::BandedDraw drawing(*target, kFill, {{seen.get(), Matrix()}});
+        ASSERT_FALSE(drawing.paintsOnAnyThread());
+        for (int top = 0; top < kHigh; top += kBand) {
+            const int height = std::min(kBand, kHigh - top);
+            guard(0, top, PROT_READ);
+            guard(top + height, kHigh - top - height, PROT_READ);
+            drawing.paintRows(top, height);
+            guard(0, kHigh, PROT_READ | PROT_WRITE);
+        }
+    }
+    EXPECT_NE(target->getPixels(Rectangle(0, 0, kWide, kHigh)), before);
 }
