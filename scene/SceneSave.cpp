@@ -1,5 +1,8 @@
 // Saving the picture: the camera click, the "saving" panel fading in over the menu, the
 // picture composed and written to a new file, the panel fading out. The menu stays open.
+#include <exception>
+#include <stdexcept>
+
 #include "foundation/Assets.h"
 #include "kit/base/Date.h"
 #include "kit/base/Trace.h"
@@ -109,7 +112,9 @@ namespace {
 class ComposedRows : public kit::io::JpegRowSource {
   public:
     explicit ComposedRows(const kit::render::BandedDraw& drawing) : drawing_(drawing) {}
-    void makeRows(int top, int height) override { drawing_.paintRows(top, height); }
+    void makeRows(int top, int height) override {
+        if (!drawing_.paintRows(top, height)) throw std::runtime_error("no memory to compose it");
+    }
     bool makesRowsOnAnyThread() const override { return drawing_.paintsOnAnyThread(); }
     // More bands than threads: the file of the first bands is written while the last ones are
     // encoded.
@@ -123,10 +128,15 @@ class ComposedRows : public kit::io::JpegRowSource {
 void Scene::saveScene() {
     const std::string name = pictureFileName(appSettings->appName, kit::Date::now().getTime());
     if (!appSettings->isIos) {
-        const auto picture = picturePixelsFor(pictureSizeNow());
-        const auto drawing = pictureDrawing(*picture);
-        ComposedRows rows(*drawing);
-        lastSave = writePictureFile(name, *picture, &rows);
+        try {
+            const auto picture = picturePixelsFor(pictureSizeNow());
+            const auto drawing = pictureDrawing(*picture);
+            ComposedRows rows(*drawing);
+            lastSave = writePictureFile(name, *picture, &rows);
+        } catch (const std::exception& e) {
+            // No memory for the picture or the drawing: no file, and the panel still goes.
+            lastSave = kit::io::Result<std::string>::failure(e.what());
+        }
         if (!lastSave->ok()) kit::trace("the picture was not saved: " + lastSave->error());
     } else {
         // Kept as the other platform's path does it: a copy of the picture, nothing more.

@@ -109,18 +109,18 @@ BandedDraw::~BandedDraw() {
     target_.markChanged();
 }
 
-void BandedDraw::paintRows(int top, int height) const {
+bool BandedDraw::paintRows(int top, int height) const {
     cairo_surface_t* const pixels = target_.surface();
-    if (!pixels) return;
+    if (!pixels) return true;
     const IntRect rows = IntRect{0, top, target_.width(), height}.intersected(
         {0, 0, target_.width(), target_.height()});
-    if (rows.isEmpty()) return;
+    if (rows.isEmpty()) return true;
     if (readsTarget_) {
         const Rectangle clip(rows.x, rows.y, rows.width, rows.height);
         target_.fillRect(clip, fill_);
         for (const Layer& layer : layers_)
             if (layer.source) target_.draw(*layer.source, &layer.matrix, &clip);
-        return;
+        return true;
     }
     unsigned char* const data = cairo_image_surface_get_data(pixels);
     const int stride = cairo_image_surface_get_stride(pixels);
@@ -136,10 +136,12 @@ void BandedDraw::paintRows(int top, int height) const {
     cairo_t* cr = cairo_create(band);
     cairo_rectangle(cr, rows.x, rows.y, rows.width, rows.height);
     cairo_clip(cr);
-    plan_->paint(cr, PaintPlan::Pictures::OwnViews);
+    const bool painted =
+        plan_->paint(cr, PaintPlan::Pictures::OwnViews) && cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
     cairo_surface_flush(band);
     cairo_surface_destroy(band);
+    return painted;
 }
 
 }  // namespace kit::render

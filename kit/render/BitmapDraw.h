@@ -42,8 +42,9 @@ class BandedDraw {
     BandedDraw(const BandedDraw&) = delete;
     BandedDraw& operator=(const BandedDraw&) = delete;
 
-    // Rows top to top + height - 1, cut to the bitmap; no other pixel is touched.
-    void paintRows(int top, int height) const;
+    // Rows top to top + height - 1, cut to the bitmap; no other pixel is touched. False when
+    // memory ran out for painting them: they do not hold the picture then.
+    bool paintRows(int top, int height) const;
     // Whether bands may be painted on other threads than the one that made the drawing, at
     // once. Not when a layer shows the bitmap itself: then every band is drawn as
     // BitmapData::draw draws it, on the drawing's thread.

@@ -287,8 +287,12 @@ void paintItems(cairo_t* cr, const std::vector<RenderItem>& items) {
 }
 
 PaintPlan::~PaintPlan() {
-    for (Step& step : steps_)
-        for (int i = 0; i < step.pictureCount; ++i) cairo_surface_destroy(step.pictures[i].surface);
+    for (Step& step : steps_) release(step);
+}
+
+void PaintPlan::release(Step& step) {
+    for (int i = 0; i < step.pictureCount; ++i) cairo_surface_destroy(step.pictures[i].surface);
+    step.pictureCount = 0;
 }
 
 void PaintPlan::addPicture(Step& step, cairo_surface_t* surface, const Matrix& matrix, double alpha,
@@ -310,40 +314,51 @@ void PaintPlan::addBitmap(Step& step, const RenderItem& item) {
 // Each step is what paintWithin does for the item (and the image above it), clipped to their
 // bounds.
 void PaintPlan::add(const std::vector<RenderItem>& items) {
+    // Room for every step first: a step holding pictures is never lost to a failed allocation.
+    steps_.reserve(steps_.size() + items.size());
     for (size_t i = 0; i < items.size(); ++i) {
-        const RenderItem& item = items[i];
         const RenderItem* next = i + 1 < items.size() ? &items[i + 1] : nullptr;
         Step step;
-        if (next && paintsAsShadowPair(item, *next)) {
-            ++i;
-            step.clip = item.bounds.united(next->bounds);
-            if (step.clip.isEmpty()) continue;
-            int dx = 0, dy = 0;
-            isShadowPair(item, *next, dx, dy);
-            const SurfacePaint p = shadowPairPaint(item, *next, dx, dy);
-            if (p.surface) {
-                addPicture(step, p.surface, p.matrix, 1, next->smoothing);
-                bitmaps_.push_back(next->bitmap);
+        try {
+            if (next && paintsAsShadowPair(items[i], *next)) {
+                addShadowPair(step, items[i], *next);
+                ++i;
             } else {
-                addBitmap(step, item);
-                addBitmap(step, *next);
+                addItem(step, items[i]);
             }
-        } else {
-            step.clip = item.bounds;
-            if (step.clip.isEmpty()) continue;
-            if (isDrawable(item.matrix)) {
-                if (item.kind == RenderItem::Kind::Graphics) {
-                    if (item.graphics) {
-                        step.graphics = item.graphics;
-                        step.graphicsItem = graphicsItems_.size();
-                        graphicsItems_.push_back(item);
-                    }
-                } else if (item.bitmap && item.bitmap->hasPixels()) {
-                    addBitmap(step, item);
-                }
-            }
+        } catch (...) {
+            release(step);
+            throw;
         }
-        steps_.push_back(step);
+        if (!step.clip.isEmpty()) steps_.push_back(step);
+    }
+}
+
+void PaintPlan::addShadowPair(Step& step, const RenderItem& shadow, const RenderItem& image) {
+    step.clip = shadow.bounds.united(image.bounds);
+    if (step.clip.isEmpty()) return;
+    int dx = 0, dy = 0;
+    isShadowPair(shadow, image, dx, dy);
+    const SurfacePaint p = shadowPairPaint(shadow, image, dx, dy);
+    if (p.surface) {
+        addPicture(step, p.surface, p.matrix, 1, image.smoothing);
+        bitmaps_.push_back(image.bitmap);
+    } else {
+        addBitmap(step, shadow);
+        addBitmap(step, image);
+    }
+}
+
+void PaintPlan::addItem(Step& step, const RenderItem& item) {
+    step.clip = item.bounds;
+    if (step.clip.isEmpty() || !isDrawable(item.matrix)) return;
+    if (item.kind == RenderItem::Kind::Graphics) {
+        if (!item.graphics) return;
+        graphicsItems_.push_back(item);
+        step.graphics = item.graphics;
+        step.graphicsItem = graphicsItems_.size() - 1;
+    } else if (item.bitmap && item.bitmap->hasPixels()) {
+        addBitmap(step, item);
     }
 }
 
@@ -353,10 +368,10 @@ bool PaintPlan::paintsFrom(const BitmapData& bitmap) const {
     return false;
 }
 
-void PaintPlan::paintPicture(cairo_t* cr, const Picture& picture, Pictures pictures) const {
+bool PaintPlan::paintPicture(cairo_t* cr, const Picture& picture, Pictures pictures) const {
     if (pictures == Pictures::Shared) {
         paintSurface(cr, picture.surface, picture.matrix, picture.alpha, picture.smoothing);
-        return;
+        return true;
     }
     // A surface of cairo's may be painted from one thread at a time (its pixman image counts
     // its references without atomics), so each paint reads the memory through a view of its own.
@@ -366,20 +381,24 @@ void PaintPlan::paintPicture(cairo_t* cr, const Picture& picture, Pictures pictu
                                             cairo_image_surface_get_width(picture.surface),
                                             cairo_image_surface_get_height(picture.surface),
                                             cairo_image_surface_get_stride(picture.surface));
-    if (cairo_surface_status(view) == CAIRO_STATUS_SUCCESS)
-        paintSurface(cr, view, picture.matrix, picture.alpha, picture.smoothing);
+    const bool made = cairo_surface_status(view) == CAIRO_STATUS_SUCCESS;
+    if (made) paintSurface(cr, view, picture.matrix, picture.alpha, picture.smoothing);
     cairo_surface_destroy(view);
+    return made;
 }
 
-void PaintPlan::paint(cairo_t* cr, Pictures pictures) const {
+bool PaintPlan::paint(cairo_t* cr, Pictures pictures) const {
+    bool all = true;
     for (const Step& step : steps_) {
         cairo_save(cr);
         cairo_rectangle(cr, step.clip.x, step.clip.y, step.clip.width, step.clip.height);
         cairo_clip(cr);
         if (step.graphics) paintGraphics(cr, graphicsItems_[step.graphicsItem]);
-        for (int i = 0; i < step.pictureCount; ++i) paintPicture(cr, step.pictures[i], pictures);
+        for (int i = 0; i < step.pictureCount; ++i)
+            all = paintPicture(cr, step.pictures[i], pictures) && all;
         cairo_restore(cr);
     }
+    return all;
 }
 
 bool plainCopy(const RenderItem& item) {

@@ -52,8 +52,9 @@ class PaintPlan {
     // Shared: the pictures' own surfaces, on one thread at a time. OwnViews: views made for this
     // paint, so that other threads may paint the plan at the same time.
     enum class Pictures { Shared, OwnViews };
-    // Paints every item into `cr`, within its clip.
-    void paint(cairo_t* cr, Pictures pictures = Pictures::Shared) const;
+    // Paints every item into `cr`, within its clip. False when memory ran out for a view of a
+    // picture, which is then left out.
+    bool paint(cairo_t* cr, Pictures pictures = Pictures::Shared) const;
 
   private:
     struct Picture {
@@ -72,7 +73,10 @@ class PaintPlan {
     void addPicture(Step& step, cairo_surface_t* surface, const Matrix& matrix, double alpha,
                     bool smoothing);
     void addBitmap(Step& step, const RenderItem& item);
-    void paintPicture(cairo_t* cr, const Picture& picture, Pictures pictures) const;
+    void addShadowPair(Step& step, const RenderItem& shadow, const RenderItem& image);
+    void addItem(Step& step, const RenderItem& item);
+    bool paintPicture(cairo_t* cr, const Picture& picture, Pictures pictures) const;
+    static void release(Step& step);
 
     std::vector<Step> steps_;
     std::vector<RenderItem> graphicsItems_;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -454,20 +455,26 @@ TEST(JpegWriter, RowsAreMadeInTheBandsTheSourceAsksFor) {
     }
 }
 
-// Copies rows of a finished picture into the frame on whichever thread asks, a little slowly, as a
-// picture composed by the encoder's threads would, and notes how often each row was made and on
-// which threads.
+// Copies rows of a finished picture into the frame on whichever thread asks, as a picture
+// composed by the encoder's threads would, and notes how often each row was made and on which
+// threads. With cores for more than one thread, each band waits (a while at most) for a second
+// thread to make rows, so that rows are seen made on several threads however they are scheduled.
 struct RowsMadeAnywhere : kit::io::JpegRowSource {
     RowsMadeAnywhere(const std::vector<std::uint8_t>& from, std::vector<std::uint8_t>& to,
                      int width, int height)
         : from(from), to(to), rowBytes(static_cast<std::size_t>(width) * 4), timesMade(height) {}
     void makeRows(int top, int height) override {
         if (++calls == failAt) throw std::runtime_error("no memory for the picture");
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        {
+            std::unique_lock lock(mutex);
+            threads.insert(std::this_thread::get_id());
+            anotherThread.notify_all();
+            if (kit::io::coreCount() > 1)
+                anotherThread.wait_for(lock, std::chrono::seconds(10),
+                                       [&] { return threads.size() > 1; });
+        }
         std::memcpy(to.data() + top * rowBytes, from.data() + top * rowBytes, height * rowBytes);
         for (int y = top; y < top + height; ++y) ++timesMade[static_cast<std::size_t>(y)];
-        std::lock_guard lock(mutex);
-        threads.insert(std::this_thread::get_id());
     }
     bool makesRowsOnAnyThread() const override { return true; }
     int bandHeight() const override { return 48; }
@@ -478,6 +485,7 @@ struct RowsMadeAnywhere : kit::io::JpegRowSource {
     std::atomic<int> calls = 0;
     int failAt = 0;
     std::mutex mutex;
+    std::condition_variable anotherThread;
     std::set<std::thread::id> threads;
 };
 
