@@ -25,6 +25,10 @@
 #include "scene/ToolBar.h"
 #include "spritesheet/AnimatedSprite.h"
 
+namespace kit::render {
+class BandedDraw;
+}
+
 namespace wavelorn {
 
 // The scene editor's screen: the picture (a background, the placed objects, a foreground),
@@ -135,9 +139,10 @@ class Scene : public kit::Sprite {
     // The picture as it would be saved: background, placed objects and foreground over white,
     // the strip, buttons and menu left out; the stage's size within 1024 x 768.
     std::shared_ptr<kit::BitmapData> composePicture() const;
-    // Rows top to top + height - 1 of that picture composed into `picture` (of the picture's
-    // size), pixel for pixel as composePicture makes them, touching no other row.
-    void composeRows(kit::BitmapData& picture, int top, int height) const;
+    // That picture's drawing into `picture` (of the picture's size), to compose it a band of
+    // rows at a time, pixel for pixel as composePicture makes it, bands on several threads at
+    // once (see kit::render::BandedDraw).
+    std::unique_ptr<kit::render::BandedDraw> pictureDrawing(kit::BitmapData& picture) const;
     // The saving panel inside the menu; null before `addObjects`.
     std::shared_ptr<kit::Sprite> savingPanel() const;
 

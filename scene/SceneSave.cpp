@@ -1,9 +1,13 @@
 // Saving the picture: the camera click, the "saving" panel fading in over the menu, the
 // picture composed and written to a new file, the panel fading out. The menu stays open.
+#include <exception>
+#include <stdexcept>
+
 #include "foundation/Assets.h"
 #include "kit/base/Date.h"
 #include "kit/base/Trace.h"
 #include "kit/display/Bitmap.h"
+#include "kit/render/BitmapDraw.h"
 #include "kit/stage/Lib.h"
 #include "kit/timing/Actuate.h"
 #include "kit/timing/Ease.h"
@@ -74,22 +78,22 @@ PictureSize Scene::pictureSizeNow() const {
              : pictureSize(static_cast<int>(bandLeft_), static_cast<int>(bandHeight_));
 }
 
-void Scene::composeRows(kit::BitmapData& picture, int top, int height) const {
-    const kit::Rectangle rows(0, top, picture.width(), height);
-    picture.fillRect(rows, kUncovered);
+std::unique_ptr<kit::render::BandedDraw> Scene::pictureDrawing(kit::BitmapData& picture) const {
     // Each layer in its own coordinates, which start at the visible band's left edge; the
     // object layer lies at the scene's origin, so it is moved left by one band.
-    picture.draw(*backgroundContainer, nullptr, &rows);
     kit::Matrix objects;
     objects.translate(-bandLeft_, 0);
-    picture.draw(*sceneContainer, &objects, &rows);
-    picture.draw(*f_backgroundContainer, nullptr, &rows);
+    return std::make_unique<kit::render::BandedDraw>(
+        picture, kUncovered,
+        std::vector<kit::render::BandedDraw::Layer>{{backgroundContainer.get(), kit::Matrix()},
+                                                    {sceneContainer.get(), objects},
+                                                    {f_backgroundContainer.get(), kit::Matrix()}});
 }
 
 std::shared_ptr<kit::BitmapData> Scene::composePicture() const {
     const PictureSize size = pictureSizeNow();
     auto picture = std::make_shared<kit::BitmapData>(size.width, size.height, true, kUncovered);
-    composeRows(*picture, 0, size.height);
+    pictureDrawing(*picture)->paintRows(0, size.height);
     return picture;
 }
 
@@ -103,28 +107,36 @@ std::shared_ptr<kit::BitmapData> Scene::picturePixelsFor(PictureSize size) {
 }
 
 namespace {
-// Composes the picture band by band as the encoder asks for the rows, so that composing the
-// lower part overlaps encoding the upper.
+// Composes the picture band by band as the encoder asks for the rows: each band by the thread
+// that encodes it, so that composing takes no longer than composing one band.
 class ComposedRows : public kit::io::JpegRowSource {
   public:
-    ComposedRows(const Scene& scene, kit::BitmapData& picture) : scene_(scene), picture_(picture) {}
-    void makeRows(int top, int height) override { scene_.composeRows(picture_, top, height); }
-    // Composing is slow beside encoding (about a quarter of a band's encoding time), so the
-    // bands are small: the last one, composed last, is soon encoded.
+    explicit ComposedRows(const kit::render::BandedDraw& drawing) : drawing_(drawing) {}
+    void makeRows(int top, int height) override {
+        if (!drawing_.paintRows(top, height)) throw std::runtime_error("no memory to compose it");
+    }
+    bool makesRowsOnAnyThread() const override { return drawing_.paintsOnAnyThread(); }
+    // More bands than threads: the file of the first bands is written while the last ones are
+    // encoded.
     int bandHeight() const override { return kBandHeight; }
 
   private:
-    const Scene& scene_;
-    kit::BitmapData& picture_;
+    const kit::render::BandedDraw& drawing_;
 };
 }  // namespace
 
 void Scene::saveScene() {
     const std::string name = pictureFileName(appSettings->appName, kit::Date::now().getTime());
     if (!appSettings->isIos) {
-        const auto picture = picturePixelsFor(pictureSizeNow());
-        ComposedRows rows(*this, *picture);
-        lastSave = writePictureFile(name, *picture, &rows);
+        try {
+            const auto picture = picturePixelsFor(pictureSizeNow());
+            const auto drawing = pictureDrawing(*picture);
+            ComposedRows rows(*drawing);
+            lastSave = writePictureFile(name, *picture, &rows);
+        } catch (const std::exception& e) {
+            // No memory for the picture or the drawing: no file, and the panel still goes.
+            lastSave = kit::io::Result<std::string>::failure(e.what());
+        }
         if (!lastSave->ok()) kit::trace("the picture was not saved: " + lastSave->error());
     } else {
         // Kept as the other platform's path does it: a copy of the picture, nothing more.

@@ -1,5 +1,6 @@
 #include "kit/io/JpegBands.h"
 
+#include <sched.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -293,9 +294,11 @@ std::optional<JpegPieces> encodeInBands(const PixelRows& pixels, int quality, in
     BandJoiner joiner(bandCount, height, blocksPerRow * blockRowsPerBand, sink);
     // A band whose rows could not be made, or that could not be encoded (no memory for its
     // output, say), fails the join.
+    const bool makeWhereEncoded = rows && rows->makesBandsAnywhere();
     auto encodeBand = [&](int band, bool made) noexcept {
         const int top = band * bandHeight;
         std::string ignored;
+        if (makeWhereEncoded) made = rows->makeBand(top, std::min(bandHeight, height - top));
         if (made) {
             try {
                 joiner.band(band) =
@@ -311,7 +314,8 @@ std::optional<JpegPieces> encodeInBands(const PixelRows& pixels, int quality, in
     // takes the next made one at once, or waits a little for it, and this thread takes whatever
     // is left once every row is made. A band is only taken when it can be encoded at once, so
     // none waits for a thread that sleeps. Bands are taken from the top, so they tend to be done
-    // in order and the file is written as they come.
+    // in order and the file is written as they come. A source that makes bands on any thread has
+    // every band ready at once, each made by the thread that takes it.
     std::atomic<int> nextBand{0};   // the next band to take
     std::atomic<int> madeBands{0};  // bands whose rows are made (or failed), from the top
     std::vector<char> made(static_cast<std::size_t>(bandCount), 0);  // set before madeBands
@@ -340,7 +344,7 @@ std::optional<JpegPieces> encodeInBands(const PixelRows& pixels, int quality, in
     int started = 0;
     for (int band = 0; band < bandCount; ++band) {
         made[static_cast<std::size_t>(band)] =
-            !rows || rows->makeUpTo(std::min(height, (band + 1) * bandHeight));
+            makeWhereEncoded || !rows || rows->makeUpTo(std::min(height, (band + 1) * bandHeight));
         madeBands.store(band + 1);
         madeBands.notify_all();
         // A helper is started as each band is ready for it, so this thread starts composing
@@ -360,9 +364,16 @@ std::optional<JpegPieces> encodeInBands(const PixelRows& pixels, int quality, in
 }
 
 int coreCount() {
-    // Read once: the count comes from a file of the system's.
-    static const int cores =
-        static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+    // Read once: the count comes from the system. The cores this process may run on, which a
+    // container or a task set may hold to fewer than the machine has: more threads than those
+    // would only take turns.
+    static const int cores = [] {
+        int count = 0;
+        cpu_set_t allowed;
+        if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) count = CPU_COUNT(&allowed);
+        if (count <= 0) count = static_cast<int>(std::thread::hardware_concurrency());
+        return std::clamp(count, 1, 8);
+    }();
     return cores;
 }
 

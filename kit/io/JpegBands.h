@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,8 +22,26 @@ struct PixelRows {
 class RowMaker {
   public:
     RowMaker(JpegRowSource* source, int height) : source_(source), height_(height) {}
+    // Whether the source makes bands on any thread (see JpegRowSource): then makeBand makes
+    // them, and once every band is made, makeUpTo makes none again.
+    bool makesBandsAnywhere() const { return source_ && source_->makesRowsOnAnyThread(); }
+    // One band's rows, on any thread, for a source that makes bands anywhere. False when the
+    // source failed, now or for another band (a band is not made once one failed).
+    bool makeBand(int top, int height) noexcept {
+        if (failed_) return false;
+        try {
+            source_->makeRows(top, height);
+            bandRows_ += height;
+            return true;
+        } catch (...) {
+            failed_ = true;
+            return false;
+        }
+    }
     // Every row above `bottom` made. False once the source failed: its rows cannot be encoded.
+    // Not called while bands are made.
     bool makeUpTo(int bottom) {
+        if (bandRows_ == height_) made_ = height_;  // every band was made
         bottom = bottom < height_ ? bottom : height_;
         if (failed_ || bottom <= made_) return !failed_;
         const int top = made_;
@@ -40,10 +59,12 @@ class RowMaker {
     JpegRowSource* source_;
     int height_;
     int made_ = 0;
-    bool failed_ = false;
+    std::atomic<bool> failed_ = false;
+    std::atomic<int> bandRows_ = 0;  // rows made by makeBand
 };
 
-// The threads the machine runs at once, at most 8 (the most bands worth encoding at once).
+// The threads this process can run at once (the cores it may run on), at most 8 (the most
+// bands worth encoding at once).
 int coreCount();
 
 // One baseline 4:4:4 JFIF encoding of the whole picture. On failure, `error` says why.
@@ -55,7 +76,7 @@ std::optional<JpegPieces> encodeWhole(const PixelRows& pixels, int quality, std:
 // Nothing when a band fails or the result cannot be joined. The sink, when given, takes the file
 // while the bands are joined, from whichever thread joins them (see encodeJpegPieces). The row
 // maker, when given, makes the bands' rows on the calling thread, each band's before its encoding
-// starts.
+// starts, or on the thread that encodes the band when its source makes bands anywhere.
 std::optional<JpegPieces> encodeInBands(const PixelRows& pixels, int quality, int bands,
                                         JpegSink* sink = nullptr, RowMaker* rows = nullptr);
 

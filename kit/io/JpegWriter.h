@@ -87,8 +87,14 @@ class JpegRowSource {
     virtual ~JpegRowSource() = default;
     // Rows top to top + height - 1 of the frame's pixels, which nothing reads before this
     // returns. The calls come on the calling thread, top to bottom, each row once, while
-    // encoder threads may read the rows above (so this must not write to them).
+    // encoder threads may read the rows above (so this must not write to them); but see
+    // makesRowsOnAnyThread.
     virtual void makeRows(int top, int height) = 0;
+    // True when makeRows may be called on any of the encoder's threads, for bands of different
+    // rows at once and in any order (each row still once, and none but those asked for
+    // touched): each band's rows are then made by the thread that encodes the band, so making
+    // the picture takes no longer than making one band.
+    virtual bool makesRowsOnAnyThread() const { return false; }
     // The rows per band this source would have the encoder use when the number of threads is
     // left to it (rounded up to whole 8-row blocks), 0 for the encoder's own bands. Small bands
     // suit a source that makes rows slowly: the last band's encoding, which cannot start before

@@ -281,15 +281,124 @@ void paintWithinOverAnything(cairo_t* cr, const RenderItem& item, const RenderIt
 }
 
 void paintItems(cairo_t* cr, const std::vector<RenderItem>& items) {
+    PaintPlan plan;
+    plan.add(items);
+    plan.paint(cr);
+}
+
+PaintPlan::~PaintPlan() {
+    for (Step& step : steps_) release(step);
+}
+
+void PaintPlan::release(Step& step) {
+    for (int i = 0; i < step.pictureCount; ++i) cairo_surface_destroy(step.pictures[i].surface);
+    step.pictureCount = 0;
+}
+
+void PaintPlan::addPicture(Step& step, cairo_surface_t* surface, const Matrix& matrix, double alpha,
+                           bool smoothing) {
+    // As paintSurface: nothing to paint.
+    if (!surface || !(alpha > 0)) return;
+    // The picture may be dropped from its bitmap's cache by a later item's: the plan keeps it.
+    cairo_surface_flush(surface);
+    step.pictures[step.pictureCount++] = {cairo_surface_reference(surface), matrix, alpha,
+                                          smoothing};
+}
+
+void PaintPlan::addBitmap(Step& step, const RenderItem& item) {
+    const SurfacePaint p = bitmapPaint(item);
+    addPicture(step, p.surface, p.matrix, p.alpha, item.smoothing);
+    bitmaps_.push_back(item.bitmap);
+}
+
+// Each step is what paintWithin does for the item (and the image above it), clipped to their
+// bounds.
+void PaintPlan::add(const std::vector<RenderItem>& items) {
+    // Room for every step first: a step holding pictures is never lost to a failed allocation.
+    steps_.reserve(steps_.size() + items.size());
     for (size_t i = 0; i < items.size(); ++i) {
         const RenderItem* next = i + 1 < items.size() ? &items[i + 1] : nullptr;
-        if (next && paintsAsShadowPair(items[i], *next)) {
-            paintWithin(cr, items[i], next, items[i].bounds.united(next->bounds));
-            ++i;
-        } else {
-            paintWithin(cr, items[i], nullptr, items[i].bounds);
+        Step step;
+        try {
+            if (next && paintsAsShadowPair(items[i], *next)) {
+                addShadowPair(step, items[i], *next);
+                ++i;
+            } else {
+                addItem(step, items[i]);
+            }
+        } catch (...) {
+            release(step);
+            throw;
         }
+        if (!step.clip.isEmpty()) steps_.push_back(step);
     }
+}
+
+void PaintPlan::addShadowPair(Step& step, const RenderItem& shadow, const RenderItem& image) {
+    step.clip = shadow.bounds.united(image.bounds);
+    if (step.clip.isEmpty()) return;
+    int dx = 0, dy = 0;
+    isShadowPair(shadow, image, dx, dy);
+    const SurfacePaint p = shadowPairPaint(shadow, image, dx, dy);
+    if (p.surface) {
+        addPicture(step, p.surface, p.matrix, 1, image.smoothing);
+        bitmaps_.push_back(image.bitmap);
+    } else {
+        addBitmap(step, shadow);
+        addBitmap(step, image);
+    }
+}
+
+void PaintPlan::addItem(Step& step, const RenderItem& item) {
+    step.clip = item.bounds;
+    if (step.clip.isEmpty() || !isDrawable(item.matrix)) return;
+    if (item.kind == RenderItem::Kind::Graphics) {
+        if (!item.graphics) return;
+        graphicsItems_.push_back(item);
+        step.graphics = item.graphics;
+        step.graphicsItem = graphicsItems_.size() - 1;
+    } else if (item.bitmap && item.bitmap->hasPixels()) {
+        addBitmap(step, item);
+    }
+}
+
+bool PaintPlan::paintsFrom(const BitmapData& bitmap) const {
+    for (const BitmapData* b : bitmaps_)
+        if (b == &bitmap) return true;
+    return false;
+}
+
+bool PaintPlan::paintPicture(cairo_t* cr, const Picture& picture, Pictures pictures) const {
+    if (pictures == Pictures::Shared) {
+        paintSurface(cr, picture.surface, picture.matrix, picture.alpha, picture.smoothing);
+        return true;
+    }
+    // A surface of cairo's may be painted from one thread at a time (its pixman image counts
+    // its references without atomics), so each paint reads the memory through a view of its own.
+    cairo_surface_t* view =
+        cairo_image_surface_create_for_data(cairo_image_surface_get_data(picture.surface),
+                                            cairo_image_surface_get_format(picture.surface),
+                                            cairo_image_surface_get_width(picture.surface),
+                                            cairo_image_surface_get_height(picture.surface),
+                                            cairo_image_surface_get_stride(picture.surface));
+    const bool made = cairo_surface_status(view) == CAIRO_STATUS_SUCCESS;
+    if (made) paintSurface(cr, view, picture.matrix, picture.alpha, picture.smoothing);
+    cairo_surface_destroy(view);
+    return made;
+}
+
+bool PaintPlan::paint(cairo_t* cr, Pictures pictures) const {
+    bool all = true;
+    for (const Step& step : steps_) {
+        cairo_save(cr);
+        cairo_rectangle(cr, step.clip.x, step.clip.y, step.clip.width, step.clip.height);
+        cairo_clip(cr);
+        if (step.graphics) paintGraphics(cr, graphicsItems_[step.graphicsItem]);
+        for (int i = 0; i < step.pictureCount; ++i)
+            all = paintPicture(cr, step.pictures[i], pictures) && all;
+        cairo_restore(cr);
+    }
+    return all;
 }
 
 bool plainCopy(const RenderItem& item) {

@@ -31,6 +31,58 @@ void paintWithinOverAnything(cairo_t* cr, const RenderItem& item, const RenderIt
 // Paints a list of items in order, each drop shadow together with the picture right above it.
 void paintItems(cairo_t* cr, const std::vector<RenderItem>& items);
 
+// Lists of items made ready to paint as paintItems paints them: which picture each paints, where
+// and how, decided on the thread that makes the plan (a bitmap's derived pictures are made on
+// their first use, in its cache). Painting a plan then only reads, so it may paint into several
+// contexts at once, on several threads, each through views of its own of the pictures' memory.
+// The plan holds its pictures; the bitmaps and graphics it paints must not change while it lives.
+class PaintPlan {
+  public:
+    PaintPlan() = default;
+    ~PaintPlan();
+    PaintPlan(const PaintPlan&) = delete;
+    PaintPlan& operator=(const PaintPlan&) = delete;
+
+    // Adds items to paint after those added before (a drop shadow pairs only with a picture of
+    // the same list).
+    void add(const std::vector<RenderItem>& items);
+    // Whether any item paints the pixels of `bitmap`.
+    bool paintsFrom(const BitmapData& bitmap) const;
+
+    // Shared: the pictures' own surfaces, on one thread at a time. OwnViews: views made for this
+    // paint, so that other threads may paint the plan at the same time.
+    enum class Pictures { Shared, OwnViews };
+    // Paints every item into `cr`, within its clip. False when memory ran out for a view of a
+    // picture, which is then left out.
+    bool paint(cairo_t* cr, Pictures pictures = Pictures::Shared) const;
+
+  private:
+    struct Picture {
+        cairo_surface_t* surface = nullptr;  // a reference of the plan's
+        Matrix matrix;
+        double alpha = 1;
+        bool smoothing = false;
+    };
+    struct Step {
+        IntRect clip;
+        const Graphics* graphics = nullptr;  // vector content, painted as `graphicsItem`
+        std::size_t graphicsItem = 0;
+        Picture pictures[2];
+        int pictureCount = 0;
+    };
+    void addPicture(Step& step, cairo_surface_t* surface, const Matrix& matrix, double alpha,
+                    bool smoothing);
+    void addBitmap(Step& step, const RenderItem& item);
+    void addShadowPair(Step& step, const RenderItem& shadow, const RenderItem& image);
+    void addItem(Step& step, const RenderItem& item);
+    bool paintPicture(cairo_t* cr, const Picture& picture, Pictures pictures) const;
+    static void release(Step& step);
+
+    std::vector<Step> steps_;
+    std::vector<RenderItem> graphicsItems_;
+    std::vector<const BitmapData*> bitmaps_;
+};
+
 // Whether `image`, painted right after `shadow`, is painted together with it.
 bool paintsAsShadowPair(const RenderItem& shadow, const RenderItem& image);
 // Whether `shadow` is a drop shadow of `image`: the same pixels as a one-colour silhouette,

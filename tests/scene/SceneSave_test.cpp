@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SceneScreen.h"
@@ -25,6 +26,7 @@
 #include "kit/display/BitmapData.h"
 #include "kit/io/JpegWriter.h"
 #include "kit/io/MediaFolder.h"
+#include "kit/render/BitmapDraw.h"
 #include "kit/stage/Lib.h"
 #include "scene/Background.h"
 #include "scene/PictureFile.h"
@@ -311,8 +313,8 @@ int worstDifference(const Decoded& file, const kit::BitmapData& picture) {
     return worst;
 }
 
-// The picture composed a band of rows at a time, as a save composes it while encoding, is the
-// picture composed whole.
+// The picture composed a band of rows at a time, as a save composes it while encoding, bands
+// on several threads at once, is the picture composed whole.
 TEST_F(Saving, PictureComposedInBandsIsThePictureComposedWhole) {
     buildAndEnter();
     put({300, 130}, 1);
@@ -322,8 +324,18 @@ TEST_F(Saving, PictureComposedInBandsIsThePictureComposedWhole) {
     // Bands as a save makes them, larger ones, and ones that leave a short last band.
     for (int rows : {48, 96, 40}) {
         kit::BitmapData banded(whole->width(), whole->height(), true, 0xFF000000);
-        for (int top = 0; top < banded.height(); top += rows)
-            scene->composeRows(banded, top, std::min(rows, banded.height() - top));
+        {
+            const auto drawing = scene->pictureDrawing(banded);
+            ASSERT_TRUE(drawing->paintsOnAnyThread());
+            std::atomic<int> next{0};
+            std::vector<std::thread> threads;
+            for (int t = 0; t < 3; ++t)
+                threads.emplace_back([&] {
+                    for (int top = rows * next++; top < banded.height(); top = rows * next++)
+                        drawing->paintRows(top, std::min(rows, banded.height() - top));
+                });
+            for (auto& thread : threads) thread.join();
+        }
         EXPECT_TRUE(banded.getPixels(all) == whole->getPixels(all)) << rows;
     }
 }

@@ -3,18 +3,25 @@
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <new>
+#include <set>
 #include <span>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "kit/display/PixelMath.h"
+#include "kit/io/JpegBands.h"
 
 namespace {
 
@@ -445,6 +452,72 @@ TEST(JpegWriter, RowsAreMadeInTheBandsTheSourceAsksFor) {
         if (c.threads > 0) {
             EXPECT_EQ(jpeg, encodeJpeg({kWidth, kHeight, 100.0, pixels}, c.threads).value());
         }
+    }
+}
+
+// Copies rows of a finished picture into the frame on whichever thread asks, as a picture
+// composed by the encoder's threads would, and notes how often each row was made and on which
+// threads. With cores for more than one thread, each band waits (a while at most) for a second
+// thread to make rows, so that rows are seen made on several threads however they are scheduled.
+struct RowsMadeAnywhere : kit::io::JpegRowSource {
+    RowsMadeAnywhere(const std::vector<std::uint8_t>& from, std::vector<std::uint8_t>& to,
+                     int width, int height)
+        : from(from), to(to), rowBytes(static_cast<std::size_t>(width) * 4), timesMade(height) {}
+    void makeRows(int top, int height) override {
+        if (++calls == failAt) throw std::runtime_error("no memory for the picture");
+        {
+            std::unique_lock lock(mutex);
+            threads.insert(std::this_thread::get_id());
+            anotherThread.notify_all();
+            if (kit::io::coreCount() > 1)
+                anotherThread.wait_for(lock, std::chrono::seconds(10),
+                                       [&] { return threads.size() > 1; });
+        }
+        std::memcpy(to.data() + top * rowBytes, from.data() + top * rowBytes, height * rowBytes);
+        for (int y = top; y < top + height; ++y) ++timesMade[static_cast<std::size_t>(y)];
+    }
+    bool makesRowsOnAnyThread() const override { return true; }
+    int bandHeight() const override { return 48; }
+    const std::vector<std::uint8_t>& from;
+    std::vector<std::uint8_t>& to;
+    std::size_t rowBytes;
+    std::vector<std::atomic<int>> timesMade;
+    std::atomic<int> calls = 0;
+    int failAt = 0;
+    std::mutex mutex;
+    std::condition_variable anotherThread;
+    std::set<std::thread::id> threads;
+};
+
+// A source that makes rows on any thread has each band made by the thread that encodes it: every
+// row made once, on several threads when there are cores for them, and the file is the finished
+// picture's. When a band cannot be made, nothing is complete and no row is made again.
+TEST(JpegWriter, RowsMadeOnTheEncodingThreads) {
+    constexpr int kWidth = 64, kHeight = 520;  // 11 bands of 48 rows
+    const auto pixels = busyPixels(kWidth, kHeight);
+    int w = 0, h = 0;
+    const auto onePass = decodeRgb(encodeJpeg({kWidth, kHeight, 100.0, pixels}, 1).value(), w, h);
+    for (int failAt : {0, 1, 6, 11}) {
+        std::vector<std::uint8_t> frame(pixels.size(), 0x5A);
+        RowsMadeAnywhere rows(pixels, frame, kWidth, kHeight);
+        rows.failAt = failAt;
+        RecordingSink sink;
+        const auto pieces = encodeJpegPieces({kWidth, kHeight, 100.0, frame}, 0, &sink, &rows);
+        for (int y = 0; y < kHeight; ++y)
+            ASSERT_LE(rows.timesMade[static_cast<std::size_t>(y)], 1) << y;
+        if (failAt) {
+            EXPECT_FALSE(pieces.ok()) << failAt;
+            EXPECT_EQ(sink.finished, 0) << failAt;
+            continue;
+        }
+        ASSERT_TRUE(pieces.ok()) << pieces.error();
+        for (int y = 0; y < kHeight; ++y) ASSERT_EQ(rows.timesMade[static_cast<std::size_t>(y)], 1);
+        EXPECT_EQ(rows.calls, 11);
+        if (kit::io::coreCount() > 1) {
+            EXPECT_GT(rows.threads.size(), 1u);
+        }
+        EXPECT_EQ(sink.written, pieces.value().joined());
+        EXPECT_EQ(decodeRgb(sink.written, w, h), onePass);
     }
 }
 
