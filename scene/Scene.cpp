@@ -398,7 +398,7 @@ void Scene::openMenu(kit::Event& event) {
     event.stopPropagation();
     playButtonSound();
     removeListeners();
-    letGoOfMouseHold();
+    letGoOfHeldObjects();
     if (!inAppMenuContainer) return;
     inAppMenuContainer->setMouseChildren(true);
     inAppMenuContainer->setMouseEnabled(true);

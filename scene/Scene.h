@@ -81,9 +81,10 @@ class Scene : public kit::Sprite {
     virtual void onDown(kit::Event& event);
     // The same for a press given as a record.
     virtual void onDownAt(const PressPoint& press);
-    // The mouse's release will not reach the scene any more (the menu takes the input): what
-    // the mouse holds is let go where it is, as its release would.
-    void letGoOfMouseHold();
+    // Releases will not reach the scene any more (the menu takes the input): whatever the mouse
+    // or a finger holds is let go where it is, as its release would, and no finger is followed
+    // any more.
+    void letGoOfHeldObjects();
     // Rescales the object's pictures to `scale` times its perspective factor about the stage
     // point, which stays over the same spot of the pictures.
     virtual void scaleAroundPoint(StageObject& object, const kit::Point& stagePoint, double scale);

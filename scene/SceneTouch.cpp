@@ -3,6 +3,7 @@
 #include <any>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "foundation/Corvane_Event.h"
 #include "kit/base/FrameLoop.h"
@@ -168,14 +169,26 @@ void Scene::onMove(kit::Event& event) {
     scaleAroundPoint(*object, point, appSettings->PICK_UP_SCALE);
 }
 
-void Scene::letGoOfMouseHold() {
-    if (mMultiTouch) return;
-    auto found = touchHash.find(0);
-    if (found == touchHash.end() || !found->second) return;
-    const StageObject& object = *found->second;
-    const kit::Point at = localToGlobal({object.x() + object.offsetX, object.y() + object.offsetY});
-    kit::MouseEvent release(kit::MouseEvent::MOUSE_UP, true, false, at.x, at.y, at.x, at.y);
-    onUp(release);
+void Scene::letGoOfHeldObjects() {
+    std::vector<int> holding;
+    for (const auto& [id, object] : touchHash) holding.push_back(id);
+    for (int id : holding) {
+        const auto found = touchHash.find(id);
+        if (found == touchHash.end()) continue;  // let go with another
+        kit::Point at;
+        if (const auto& object = found->second)
+            at = localToGlobal({object->x() + object->offsetX, object->y() + object->offsetY});
+        if (mMultiTouch) {
+            kit::TouchEvent release(kit::TouchEvent::TOUCH_END, true, false, id, at.x, at.y, at.x,
+                                    at.y);
+            onUp(release);
+        } else {
+            kit::MouseEvent release(kit::MouseEvent::MOUSE_UP, true, false, at.x, at.y, at.x, at.y);
+            onUp(release);
+        }
+    }
+    // A finger that holds nothing would pick up an object it slides onto.
+    unfollowAllFingers();
 }
 
 double Scene::dropLine() const {

@@ -421,6 +421,58 @@ TEST_F(SceneScreen, MenuOpenedWhileTheMouseHoldsAnObjectPutsItDown) {
     EXPECT_EQ(object->y(), y);
 }
 
+// Whatever the mouse or a finger holds when the menu opens is put down where it is, and the
+// open menu silences the hand that held it: its later moves and lift do nothing. Another finger
+// that is down on the picture picks up nothing it slides onto.
+TEST_P(ScenePointer, MenuOpenedWhileObjectsAreHeldPutsThemDown) {
+    buildWithBlock();
+    enter();
+    const auto still = put({300, 600}, 0, 3);
+    press(tileCentre(0), 1);
+    drag({500, 500}, 1);
+    if (touch) {
+        press(tileCentre(0), 2);
+        drag({700, 450}, 2);
+        press({150, 350}, 4);  // on the picture, holding nothing
+    }
+    const std::size_t held = touch ? 2u : 1u;
+    ASSERT_EQ(scene->touchHash.size(), held);
+    std::vector<std::shared_ptr<wavelorn::StageObject>> objects;
+    for (const auto& [id, object] : scene->touchHash) objects.push_back(object);
+
+    // The mouse opens the menu: with touch events, only a first finger or a mouse beside the
+    // touch screen can, and a first finger holds nothing yet.
+    const kit::Point menu = centreOf(*scene->menuButt);
+    kit::Lib::input().mouseDown(menu.x, menu.y);
+    kit::Lib::input().mouseUp(menu.x, menu.y);
+    ASSERT_TRUE(scene->inAppMenuContainer->visible());
+    EXPECT_TRUE(scene->touchHash.empty());
+    ASSERT_EQ(placed().size(), held + 1);
+    std::vector<kit::Point> where;
+    for (const auto& object : objects) {
+        EXPECT_FALSE(object->pickedUp);
+        EXPECT_FALSE(object->destroyed);
+        where.emplace_back(object->x(), object->y());
+    }
+    drag({520, 560}, 1);
+    if (touch) {
+        drag({720, 560}, 2);
+        drag(centreOf(*still), 4);
+    }
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        EXPECT_EQ(objects[i]->x(), where[i].x) << "nothing follows a hand under the open menu";
+        EXPECT_EQ(objects[i]->y(), where[i].y);
+    }
+    EXPECT_FALSE(still->pickedUp);
+    lift({520, 560}, 1);
+    if (touch) {
+        lift({720, 560}, 2);
+        lift(centreOf(*still), 4);
+    }
+    EXPECT_TRUE(scene->touchHash.empty());
+    EXPECT_EQ(placed().size(), held + 1);
+}
+
 TEST_P(ScenePointer, ClearingRemovesEveryPlacedObjectAndClosesTheMenu) {
     for (int count : {0, 3}) {
         SCOPED_TRACE(std::to_string(count) + " objects");
