@@ -496,7 +496,10 @@ TEST_F(Saving, EveryStageSizeSavesTheStageWithinTheDevice) {
         SCOPED_TRACE(std::to_string(c.stageWidth) + "x" + std::to_string(c.stageHeight));
         kit::Lib::createHeadless(c.stageWidth, c.stageHeight);
         buildAndEnter();
-        put({300, 400});
+        const auto block = put({300, 400});
+        // The layers are drawn in the visible band's coordinates, whatever its width.
+        const kit::Point onBlock = overPixel(*block, 50, 40);
+        ASSERT_EQ(scene->getHighestStageObject(onBlock), block);
         const auto expected = scene->composePicture();
         EXPECT_EQ(expected->width(), c.width);
         EXPECT_EQ(expected->height(), c.height);
@@ -510,6 +513,8 @@ TEST_F(Saving, EveryStageSizeSavesTheStageWithinTheDevice) {
         for (const kit::Point p : {kit::Point(300, 400), kit::Point(c.width - 1, c.height - 1)})
             EXPECT_TRUE(
                 near(file.at(int(p.x), int(p.y)), expected->getPixel32(int(p.x), int(p.y)), 8));
+        EXPECT_TRUE(near(file.at(int(onBlock.x), int(onBlock.y)), 0xFF2060A0, 6))
+            << "the object where the stage shows it";
         fs::remove(scene->lastSave->value());
         leave();
         scene.reset();

@@ -11,6 +11,7 @@
 #include "foundation/AppSettings.h"
 #include "kit/display/Stage.h"
 #include "kit/events/PointerEvents.h"
+#include "kit/stage/InputRouter.h"
 #include "kit/stage/Lib.h"
 
 namespace {
@@ -84,6 +85,46 @@ TEST_P(Tracking, TakingFromTheStripGivesAHeldObjectCentredUnderTheFinger) {
     lift(at);
     EXPECT_TRUE(object->destroyed);
     EXPECT_TRUE(placed().empty());
+    EXPECT_TRUE(scene->touchHash.empty());
+}
+
+// A press on the strip by a pointer that already holds an object (the mouse pressed again
+// after its release was lost, a device that repeats a finger's begin) takes nothing: the
+// pointer keeps its object, which goes on following it and is put down where it is let go.
+TEST_P(Tracking, PressOnTheStripByAPointerThatHoldsAnObjectTakesNothing) {
+    seedImage(kOtherImage, stripes(100, 80, {kOpaque}));
+    buildWith({stillEntry(kOtherImage)});
+    press(tileCentre(0));
+    auto held = heldBy(0);
+    ASSERT_NE(held, nullptr);
+    drag({400, 400});
+    const kit::Point grip = gripOf(*held, {400, 400});
+
+    const kit::Point again = tileCentre(1);
+    if (touch) {
+        // The router never begins a finger twice: the begin is sent as such a device sends it.
+        kit::DisplayObject* target = kit::Lib::input().targetAt(again.x, again.y);
+        ASSERT_NE(target, nullptr);
+        const kit::Point local = target->globalToLocal(again);
+        kit::TouchEvent begin(kit::TouchEvent::TOUCH_BEGIN, true, false, 0, local.x, local.y,
+                              again.x, again.y);
+        target->dispatchEvent(begin);
+    } else {
+        press(again);
+    }
+    EXPECT_EQ(placed(), (std::vector<std::shared_ptr<StageObject>>{held}));
+    EXPECT_EQ(heldBy(0), held);
+    EXPECT_EQ(scene->touchHash.size(), 1u);
+    EXPECT_TRUE(held->pickedUp);
+
+    const kit::Point to(420, 600);
+    drag(to);
+    expectNear(gripOf(*held, to), grip, 1e-6);
+    lift(to);
+    EXPECT_FALSE(held->pickedUp);
+    EXPECT_FALSE(held->destroyed);
+    expectNear(gripOf(*held, to), grip, 1e-6);
+    EXPECT_EQ(placed().size(), 1u);
     EXPECT_TRUE(scene->touchHash.empty());
 }
 
