@@ -1,6 +1,7 @@
 #include "kit/render/ItemPainter.h"
 
 #include <cmath>
+#include <utility>
 
 #include "kit/display/BitmapData.h"
 #include "kit/display/Graphics.h"
@@ -146,11 +147,6 @@ SurfacePaint bitmapPaint(const RenderItem& item) {
     return p;
 }
 
-void paintBitmap(cairo_t* cr, const RenderItem& item) {
-    const SurfacePaint p = bitmapPaint(item);
-    paintSurface(cr, p.surface, p.matrix, p.alpha, item.smoothing);
-}
-
 // A bitmap drawn right after its own silhouette, shifted by whole pixels of the bitmap and
 // otherwise placed alike (a drop shadow): the two can be painted as one picture. The image must
 // be fully opaque in its alpha multiplier, or its shadow would show through it differently.
@@ -189,15 +185,22 @@ SurfacePaint shadowPairPaint(const RenderItem& shadow, const RenderItem& image, 
     return p;
 }
 
-void paintShadowPair(cairo_t* cr, const RenderItem& shadow, const RenderItem& image, int dx,
-                     int dy) {
-    const SurfacePaint p = shadowPairPaint(shadow, image, dx, dy);
-    if (!p.surface) {
-        paintBitmap(cr, shadow);
-        paintBitmap(cr, image);
-        return;
-    }
-    paintSurface(cr, p.surface, p.matrix, 1, image.smoothing);
+// Paints a picture piece from `surface`: its own, or a view of the same memory.
+void paintPiece(cairo_t* cr, const ItemPieces::Piece& piece, cairo_surface_t* surface) {
+    if (piece.graphics)
+        paintGraphics(cr, *piece.graphics);
+    else
+        paintSurface(cr, surface, piece.matrix, piece.alpha, piece.smoothing);
+}
+
+// Paints the pieces clipped to `bounds`.
+void paintPiecesWithin(cairo_t* cr, const ItemPieces& pieces, const IntRect& bounds) {
+    if (bounds.isEmpty()) return;
+    cairo_save(cr);
+    cairo_rectangle(cr, bounds.x, bounds.y, bounds.width, bounds.height);
+    cairo_clip(cr);
+    for (const auto& piece : pieces) paintPiece(cr, piece, piece.surface);
+    cairo_restore(cr);
 }
 
 bool isWhole(double v) {
@@ -223,59 +226,91 @@ bool isDropShadow(const RenderItem& shadow, const RenderItem& image) {
            shadow.bounds.intersects(image.bounds);
 }
 
+ItemPieces::ItemPieces(ItemPieces&& other) noexcept : count_(other.count_) {
+    for (int i = 0; i < count_; ++i) pieces_[i] = other.pieces_[i];
+    other.count_ = 0;
+}
+
+ItemPieces::~ItemPieces() {
+    for (const auto& piece : *this) cairo_surface_destroy(piece.surface);
+}
+
+void ItemPieces::addGraphics(const RenderItem& item) {
+    pieces_[count_++].graphics = &item;
+}
+
+void ItemPieces::addPicture(cairo_surface_t* surface, const Matrix& matrix, double alpha,
+                            bool smoothing) {
+    // As paintSurface: nothing to paint.
+    if (!surface || !(alpha > 0)) return;
+    // A later piece's picture may drop this one from its bitmap's cache: the pieces hold it.
+    pieces_[count_++] = {nullptr, cairo_surface_reference(surface), matrix, alpha, smoothing};
+}
+
+namespace {
+
+void addItemPieces(const RenderItem& item, ItemPieces& pieces) {
+    if (!isDrawable(item.matrix)) return;
+    if (item.kind == RenderItem::Kind::Graphics) {
+        if (item.graphics) pieces.addGraphics(item);
+    } else if (item.bitmap && item.bitmap->hasPixels()) {
+        const SurfacePaint p = bitmapPaint(item);
+        pieces.addPicture(p.surface, p.matrix, p.alpha, item.smoothing);
+    }
+}
+
+}  // namespace
+
+ItemPieces piecesOf(const RenderItem& item, const RenderItem* image) {
+    ItemPieces pieces;
+    int dx = 0, dy = 0;
+    if (image && isShadowPair(item, *image, dx, dy) && isDrawable(item.matrix) &&
+        isDrawable(image->matrix)) {
+        const SurfacePaint pair = shadowPairPaint(item, *image, dx, dy);
+        if (pair.surface) {
+            pieces.addPicture(pair.surface, pair.matrix, 1, image->smoothing);
+            return pieces;
+        }
+    }
+    addItemPieces(item, pieces);
+    if (image) addItemPieces(*image, pieces);
+    return pieces;
+}
+
 void paintWithin(cairo_t* cr, const RenderItem& item, const RenderItem* image,
                  const IntRect& area) {
-    int dx = 0, dy = 0;
-    bool pair = image && isShadowPair(item, *image, dx, dy) && isDrawable(item.matrix) &&
-                isDrawable(image->matrix);
     // Bitmaps are clipped to their non-transparent part: the rest would only cost time.
-    IntRect bounds = (image ? item.bounds.united(image->bounds) : item.bounds).intersected(area);
+    const IntRect bounds =
+        (image ? item.bounds.united(image->bounds) : item.bounds).intersected(area);
     if (bounds.isEmpty()) return;
-    cairo_save(cr);
-    cairo_rectangle(cr, bounds.x, bounds.y, bounds.width, bounds.height);
-    cairo_clip(cr);
-    if (pair) {
-        paintShadowPair(cr, item, *image, dx, dy);
-    } else {
-        paintItem(cr, item);
-        if (image) paintItem(cr, *image);
-    }
-    cairo_restore(cr);
+    paintPiecesWithin(cr, piecesOf(item, image), bounds);
 }
 
 void paintWithinOverAnything(cairo_t* cr, const RenderItem& item, const RenderItem* image,
                              const IntRect& area) {
-    // One surface painted at full alpha: painted as the source, it writes every pixel of the
+    // One picture painted at full alpha: painted as the source, it writes every pixel of the
     // area (transparent where it shows nothing), exactly what painting it over transparent
     // pixels gives, without clearing them first and without reading them.
-    SurfacePaint one;
-    int dx = 0, dy = 0;
-    if (image) {
-        if (isShadowPair(item, *image, dx, dy) && isDrawable(item.matrix) &&
-            isDrawable(image->matrix))
-            one = shadowPairPaint(item, *image, dx, dy);
-    } else if (item.kind == RenderItem::Kind::Bitmap && item.bitmap && item.bitmap->hasPixels() &&
-               isDrawable(item.matrix)) {
-        one = bitmapPaint(item);
-    }
+    const ItemPieces pieces = piecesOf(item, image);
+    const ItemPieces::Piece* one =
+        pieces.size() == 1 && !pieces.begin()->graphics ? pieces.begin() : nullptr;
     // Painted as the source, a picture painted past the item's bounds would show there, and a
     // turned one rounds apart by more than a level. (A scaled one sampled between its pixels
     // may round a level apart from one painted over transparent pixels: that is allowed, see
     // the header; painted alike each time, it never shows.)
     const IntRect bounds = image ? item.bounds.united(image->bounds) : item.bounds;
-    const RenderItem& shown = image ? *image : item;
-    const bool upright = one.matrix.b == 0 && one.matrix.c == 0;
     cairo_save(cr);
     cairo_rectangle(cr, area.x, area.y, area.width, area.height);
     cairo_clip(cr);
-    if (one.surface && one.alpha >= 1 && upright && bounds.contains(area)) {
+    if (one && one->alpha >= 1 && one->matrix.b == 0 && one->matrix.c == 0 &&
+        bounds.contains(area)) {
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        paintSurface(cr, one.surface, one.matrix, 1, shown.smoothing);
+        paintSurface(cr, one->surface, one->matrix, 1, one->smoothing);
     } else {
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
         cairo_paint(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        paintWithin(cr, item, image, area);
+        paintPiecesWithin(cr, pieces, bounds.intersected(area));
     }
     cairo_restore(cr);
 }
@@ -286,79 +321,27 @@ void paintItems(cairo_t* cr, const std::vector<RenderItem>& items) {
     plan.paint(cr);
 }
 
-PaintPlan::~PaintPlan() {
-    for (Step& step : steps_) release(step);
-}
-
-void PaintPlan::release(Step& step) {
-    for (int i = 0; i < step.pictureCount; ++i) cairo_surface_destroy(step.pictures[i].surface);
-    step.pictureCount = 0;
-}
-
-void PaintPlan::addPicture(Step& step, cairo_surface_t* surface, const Matrix& matrix, double alpha,
-                           bool smoothing) {
-    // As paintSurface: nothing to paint.
-    if (!surface || !(alpha > 0)) return;
-    // The picture may be dropped from its bitmap's cache by a later item's: the plan keeps it.
-    cairo_surface_flush(surface);
-    step.pictures[step.pictureCount++] = {cairo_surface_reference(surface), matrix, alpha,
-                                          smoothing};
-}
-
-void PaintPlan::addBitmap(Step& step, const RenderItem& item) {
-    const SurfacePaint p = bitmapPaint(item);
-    addPicture(step, p.surface, p.matrix, p.alpha, item.smoothing);
-    bitmaps_.push_back(item.bitmap);
-}
-
 // Each step is what paintWithin does for the item (and the image above it), clipped to their
-// bounds.
+// bounds. Vector content is painted from copies of its items, which the plan keeps.
 void PaintPlan::add(const std::vector<RenderItem>& items) {
-    // Room for every step first: a step holding pictures is never lost to a failed allocation.
-    steps_.reserve(steps_.size() + items.size());
     for (size_t i = 0; i < items.size(); ++i) {
-        const RenderItem* next = i + 1 < items.size() ? &items[i + 1] : nullptr;
-        Step step;
-        try {
-            if (next && paintsAsShadowPair(items[i], *next)) {
-                addShadowPair(step, items[i], *next);
-                ++i;
-            } else {
-                addItem(step, items[i]);
+        const RenderItem& item = items[i];
+        const RenderItem* image =
+            i + 1 < items.size() && paintsAsShadowPair(item, items[i + 1]) ? &items[++i] : nullptr;
+        const IntRect clip = image ? item.bounds.united(image->bounds) : item.bounds;
+        if (clip.isEmpty()) continue;
+        for (const RenderItem* shown : {&item, image})
+            if (shown && shown->kind == RenderItem::Kind::Bitmap) bitmaps_.push_back(shown->bitmap);
+        ItemPieces pieces = piecesOf(item, image);
+        for (auto& piece : pieces) {
+            if (!piece.graphics) {
+                cairo_surface_flush(piece.surface);  // its memory is read directly
+                continue;
             }
-        } catch (...) {
-            release(step);
-            throw;
+            graphicsItems_.push_back(*piece.graphics);
+            piece.graphics = &graphicsItems_.back();
         }
-        if (!step.clip.isEmpty()) steps_.push_back(step);
-    }
-}
-
-void PaintPlan::addShadowPair(Step& step, const RenderItem& shadow, const RenderItem& image) {
-    step.clip = shadow.bounds.united(image.bounds);
-    if (step.clip.isEmpty()) return;
-    int dx = 0, dy = 0;
-    isShadowPair(shadow, image, dx, dy);
-    const SurfacePaint p = shadowPairPaint(shadow, image, dx, dy);
-    if (p.surface) {
-        addPicture(step, p.surface, p.matrix, 1, image.smoothing);
-        bitmaps_.push_back(image.bitmap);
-    } else {
-        addBitmap(step, shadow);
-        addBitmap(step, image);
-    }
-}
-
-void PaintPlan::addItem(Step& step, const RenderItem& item) {
-    step.clip = item.bounds;
-    if (step.clip.isEmpty() || !isDrawable(item.matrix)) return;
-    if (item.kind == RenderItem::Kind::Graphics) {
-        if (!item.graphics) return;
-        graphicsItems_.push_back(item);
-        step.graphics = item.graphics;
-        step.graphicsItem = graphicsItems_.size() - 1;
-    } else if (item.bitmap && item.bitmap->hasPixels()) {
-        addBitmap(step, item);
+        steps_.push_back({clip, std::move(pieces)});
     }
 }
 
@@ -368,34 +351,36 @@ bool PaintPlan::paintsFrom(const BitmapData& bitmap) const {
     return false;
 }
 
-bool PaintPlan::paintPicture(cairo_t* cr, const Picture& picture, Pictures pictures) const {
-    if (pictures == Pictures::Shared) {
-        paintSurface(cr, picture.surface, picture.matrix, picture.alpha, picture.smoothing);
-        return true;
-    }
-    // A surface of cairo's may be painted from one thread at a time (its pixman image counts
-    // its references without atomics), so each paint reads the memory through a view of its own.
-    cairo_surface_t* view =
-        cairo_image_surface_create_for_data(cairo_image_surface_get_data(picture.surface),
-                                            cairo_image_surface_get_format(picture.surface),
-                                            cairo_image_surface_get_width(picture.surface),
-                                            cairo_image_surface_get_height(picture.surface),
-                                            cairo_image_surface_get_stride(picture.surface));
-    const bool made = cairo_surface_status(view) == CAIRO_STATUS_SUCCESS;
-    if (made) paintSurface(cr, view, picture.matrix, picture.alpha, picture.smoothing);
-    cairo_surface_destroy(view);
-    return made;
-}
-
 bool PaintPlan::paint(cairo_t* cr, Pictures pictures) const {
     bool all = true;
     for (const Step& step : steps_) {
+        if (pictures == Pictures::Shared) {
+            paintPiecesWithin(cr, step.pieces, step.clip);
+            continue;
+        }
         cairo_save(cr);
         cairo_rectangle(cr, step.clip.x, step.clip.y, step.clip.width, step.clip.height);
         cairo_clip(cr);
-        if (step.graphics) paintGraphics(cr, graphicsItems_[step.graphicsItem]);
-        for (int i = 0; i < step.pictureCount; ++i)
-            all = paintPicture(cr, step.pictures[i], pictures) && all;
+        for (const auto& piece : step.pieces) {
+            if (piece.graphics) {
+                paintPiece(cr, piece, nullptr);
+                continue;
+            }
+            // A surface of cairo's may be painted from one thread at a time (its pixman image
+            // counts its references without atomics), so each paint reads the memory through a
+            // view of its own.
+            cairo_surface_t* view =
+                cairo_image_surface_create_for_data(cairo_image_surface_get_data(piece.surface),
+                                                    cairo_image_surface_get_format(piece.surface),
+                                                    cairo_image_surface_get_width(piece.surface),
+                                                    cairo_image_surface_get_height(piece.surface),
+                                                    cairo_image_surface_get_stride(piece.surface));
+            if (cairo_surface_status(view) == CAIRO_STATUS_SUCCESS)
+                paintPiece(cr, piece, view);
+            else
+                all = false;
+            cairo_surface_destroy(view);
+        }
         cairo_restore(cr);
     }
     return all;
@@ -409,12 +394,7 @@ bool plainCopy(const RenderItem& item) {
 }
 
 void paintItem(cairo_t* cr, const RenderItem& item) {
-    if (!isDrawable(item.matrix)) return;
-    if (item.kind == RenderItem::Kind::Graphics) {
-        if (item.graphics) paintGraphics(cr, item);
-    } else if (item.bitmap && item.bitmap->hasPixels()) {
-        paintBitmap(cr, item);
-    }
+    for (const auto& piece : piecesOf(item, nullptr)) paintPiece(cr, piece, piece.surface);
 }
 
 bool coversOpaquely(const RenderItem& item, const IntRect& area) {

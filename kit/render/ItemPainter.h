@@ -2,6 +2,7 @@
 #include <cairo.h>
 
 #include <cstddef>
+#include <deque>
 #include <vector>
 
 #include "kit/render/RenderItem.h"
@@ -31,6 +32,42 @@ void paintWithinOverAnything(cairo_t* cr, const RenderItem& item, const RenderIt
 // Paints a list of items in order, each drop shadow together with the picture right above it.
 void paintItems(cairo_t* cr, const std::vector<RenderItem>& items);
 
+// What painting an item, and the image right after it, comes down to, in painting order: at
+// most two pieces, each the vector content of an item or one picture placed at a matrix and
+// painted at a constant alpha. A bitmap right above its own drop shadow (see paintsAsShadowPair)
+// is one picture of the two. Pieces that would show nothing are left out. The pictures come from
+// their bitmaps' caches, and the pieces hold them: a later piece may drop an earlier one's
+// picture from the cache.
+class ItemPieces {
+  public:
+    struct Piece {
+        const RenderItem* graphics = nullptr;  // vector content; else a picture
+        cairo_surface_t* surface = nullptr;    // a reference of the pieces'
+        Matrix matrix;
+        double alpha = 1;
+        bool smoothing = false;
+    };
+
+    ItemPieces() = default;
+    ItemPieces(ItemPieces&& other) noexcept;
+    ItemPieces& operator=(ItemPieces&&) = delete;
+    ~ItemPieces();
+
+    void addGraphics(const RenderItem& item);
+    void addPicture(cairo_surface_t* surface, const Matrix& matrix, double alpha, bool smoothing);
+
+    int size() const { return count_; }
+    Piece* begin() { return pieces_; }
+    Piece* end() { return pieces_ + count_; }
+    const Piece* begin() const { return pieces_; }
+    const Piece* end() const { return pieces_ + count_; }
+
+  private:
+    Piece pieces_[2];
+    int count_ = 0;
+};
+ItemPieces piecesOf(const RenderItem& item, const RenderItem* image);
+
 // Lists of items made ready to paint as paintItems paints them: which picture each paints, where
 // and how, decided on the thread that makes the plan (a bitmap's derived pictures are made on
 // their first use, in its cache). Painting a plan then only reads, so it may paint into several
@@ -38,11 +75,6 @@ void paintItems(cairo_t* cr, const std::vector<RenderItem>& items);
 // The plan holds its pictures; the bitmaps and graphics it paints must not change while it lives.
 class PaintPlan {
   public:
-    PaintPlan() = default;
-    ~PaintPlan();
-    PaintPlan(const PaintPlan&) = delete;
-    PaintPlan& operator=(const PaintPlan&) = delete;
-
     // Adds items to paint after those added before (a drop shadow pairs only with a picture of
     // the same list).
     void add(const std::vector<RenderItem>& items);
@@ -57,29 +89,12 @@ class PaintPlan {
     bool paint(cairo_t* cr, Pictures pictures = Pictures::Shared) const;
 
   private:
-    struct Picture {
-        cairo_surface_t* surface = nullptr;  // a reference of the plan's
-        Matrix matrix;
-        double alpha = 1;
-        bool smoothing = false;
-    };
     struct Step {
         IntRect clip;
-        const Graphics* graphics = nullptr;  // vector content, painted as `graphicsItem`
-        std::size_t graphicsItem = 0;
-        Picture pictures[2];
-        int pictureCount = 0;
+        ItemPieces pieces;
     };
-    void addPicture(Step& step, cairo_surface_t* surface, const Matrix& matrix, double alpha,
-                    bool smoothing);
-    void addBitmap(Step& step, const RenderItem& item);
-    void addShadowPair(Step& step, const RenderItem& shadow, const RenderItem& image);
-    void addItem(Step& step, const RenderItem& item);
-    bool paintPicture(cairo_t* cr, const Picture& picture, Pictures pictures) const;
-    static void release(Step& step);
-
     std::vector<Step> steps_;
-    std::vector<RenderItem> graphicsItems_;
+    std::deque<RenderItem> graphicsItems_;  // kept where they are: pieces point at them
     std::vector<const BitmapData*> bitmaps_;
 };
 
